@@ -1,0 +1,28 @@
+// Where the game's images and sounds are, and what happens when one is
+// missing: a missing asset is a fatal error naming the file.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+// An error that ends the run with exit status 1.
+class FatalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+void setAssetDir(const std::string& dir);
+const std::string& assetDir();
+// The first existing folder of: next to the binary, then the build tree.
+std::string defaultAssetDir();
+
+std::string assetPath(const std::string& file);
+// The "@2x" file where the scale asks for it and it exists, else the plain one.
+std::string assetPathForScale(const std::string& file, double scale);
+bool assetExists(const std::string& file);
+// Throws FatalError when the file is missing.
+void requireAsset(const std::string& file);
+
+}  // namespace engine

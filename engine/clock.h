@@ -1,0 +1,121 @@
+// The virtual millisecond clock, one-shot and repeating timers, and tweens of
+// display properties. Everything advances once per fixed 60 Hz frame, so the
+// same input gives the same result on every machine.
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+
+namespace engine {
+
+constexpr int kFramesPerSecond = 60;
+constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
+
+class Clock {
+ public:
+  // Milliseconds since start-up: frame n runs at n * 1000 / 60.
+  double now() const { return static_cast<double>(frame_) * 1000.0 / kFramesPerSecond; }
+  uint64_t frame() const { return frame_; }
+  void advance() { ++frame_; }
+
+ private:
+  uint64_t frame_ = 0;
+};
+
+using TimerId = uint64_t;
+
+struct TimerEvent {
+  TimerId id = 0;
+  int count = 0;  // runs so far, this one included
+  std::string name;
+  std::any userData;
+};
+
+using TimerCallback = std::function<void(TimerEvent&)>;
+
+class Timers {
+ public:
+  explicit Timers(const Clock& clock) : clock_(clock) {}
+
+  // Calls back after delayMs, iterations times (0: without end). With a
+  // live guard, the timer does nothing and is dropped once the guard has
+  // gone (a scene's group, say).
+  TimerId start(double delayMs, TimerCallback callback, int iterations = 1, std::weak_ptr<const void> guard = {});
+  TimerId after(double delayMs, std::function<void()> fn, std::weak_ptr<const void> guard = {});
+  // Cancelling an unknown, finished or cancelled timer does nothing.
+  void cancel(TimerId id);
+  bool active(TimerId id) const;
+  void update();
+  size_t count() const { return timers_.size(); }
+
+ private:
+  struct Entry {
+    TimerId id;
+    double delay;
+    double due;
+    int iterations;  // 0: without end
+    int runs;
+    TimerCallback callback;
+    std::weak_ptr<const void> guard;
+    bool guarded;
+    bool cancelled;
+  };
+  const Clock& clock_;
+  std::vector<Entry> timers_;
+  TimerId next_ = 1;
+};
+
+enum class Easing { Linear, InOutQuad, OutQuad, InQuad };
+
+struct TweenParams {
+  double time = 500;
+  double delay = 0;
+  Easing easing = Easing::Linear;
+  std::optional<double> x, y, rotation, alpha, xScale, yScale;
+  std::function<void()> onComplete;
+};
+
+using TweenId = uint64_t;
+
+class Tweens {
+ public:
+  explicit Tweens(const Clock& clock) : clock_(clock) {}
+
+  // Moves the target's properties from their current values to the end
+  // values. A tween whose target has been removed is dropped silently.
+  TweenId to(const ObjectPtr& target, TweenParams params);
+  void cancel(TweenId id);
+  bool active(TweenId id) const;
+  void update();
+  size_t count() const { return tweens_.size(); }
+
+ private:
+  struct Prop {
+    double from, to;
+    int which;
+  };
+  struct Entry {
+    TweenId id;
+    std::weak_ptr<DisplayObject> target;
+    TweenParams params;
+    double start;
+    bool begun;
+    bool cancelled;
+    std::vector<Prop> props;
+  };
+  void begin(Entry& e, DisplayObject& o);
+  const Clock& clock_;
+  std::vector<Entry> tweens_;
+  TweenId next_ = 1;
+};
+
+double ease(Easing e, double p);
+
+}  // namespace engine

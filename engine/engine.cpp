@@ -1,0 +1,76 @@
+#include "engine/engine.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(const EngineConfig& config) {
+  if (!config.eventsPath.empty() && !log_.open(config.eventsPath))
+    throw FatalError("cannot write the event log " + config.eventsPath);
+  log_.setClock(&clock_);
+  g_current = this;
+  physics_ = std::make_unique<Physics>();
+  audio_ = std::make_unique<Audio>(log_, config.audioDevice);
+  audio_->setOtherAudioPlaying(config.otherAudio);
+  documentsDir_ = config.documentsDir;
+  if (documentsDir_.empty()) {
+    if (char* pref = SDL_GetPrefPath("Gorvanta", "Gorvanta")) {
+      documentsDir_ = pref;
+      SDL_free(pref);
+    } else {
+      documentsDir_ = ".";
+    }
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(documentsDir_, ec);
+  stage_ = Group::create();
+  stage_->name = "stage";
+  input_.setRoot(stage_);
+  scenes_.setRoot(stage_);
+}
+
+Engine::~Engine() {
+  modules_.clear();
+  stage_->removeSelf();
+  log_.flush();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::current() {
+  if (!g_current) throw FatalError("no engine is running");
+  return *g_current;
+}
+
+Engine* Engine::currentOrNull() { return g_current; }
+
+std::string Engine::documentPath(const std::string& file) const {
+  return (std::filesystem::path(documentsDir_) / file).string();
+}
+
+void Engine::tickSprites(const GroupPtr& g) {
+  auto children = g->children();
+  for (const auto& c : children) {
+    if (auto* s = dynamic_cast<Sprite*>(c.get())) {
+      s->tick(kFrameMs);
+    } else if (auto sub = std::dynamic_pointer_cast<Group>(c)) {
+      tickSprites(sub);
+    }
+  }
+}
+
+void Engine::frame() {
+  input_.dispatchPending(clock_.now());
+  timers_.update();
+  tweens_.update();
+  physics_->step();
+  tickSprites(stage_);
+  scenes_.update();
+}
+
+}  // namespace engine

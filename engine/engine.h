@@ -1,0 +1,101 @@
+// The platform as the game sees it: one Engine per run, holding the clock,
+// timers, tweens, physics world, audio, input, scene manager, event log and
+// the stage. Game modules reach it through Engine::current().
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/clock.h"
+#include "engine/display.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/scenes.h"
+#include "engine/sprite.h"
+
+namespace engine {
+
+constexpr double kStageWidth = 480.0;
+constexpr double kStageHeight = 320.0;
+
+struct EngineConfig {
+  bool audioDevice = false;
+  bool otherAudio = false;
+  std::string documentsDir;  // empty: the per-user data folder
+  std::string eventsPath;    // empty: no event log
+};
+
+class Engine {
+ public:
+  explicit Engine(const EngineConfig& config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of the running game; there is one at a time.
+  static Engine& current();
+  static Engine* currentOrNull();
+
+  Clock& clock() { return clock_; }
+  double now() const { return clock_.now(); }
+  Timers& timers() { return timers_; }
+  Tweens& tweens() { return tweens_; }
+  Physics& physics() { return *physics_; }
+  Audio& audio() { return *audio_; }
+  Input& input() { return input_; }
+  SceneManager& scenes() { return scenes_; }
+  EventLog& log() { return log_; }
+  // The stage: every scene's group and everything shown stands in it.
+  const GroupPtr& stage() const { return stage_; }
+  // The path of a file in the documents directory.
+  std::string documentPath(const std::string& file) const;
+  const std::string& documentsDir() const { return documentsDir_; }
+
+  // Shared game modules: made on first use, kept for the run.
+  template <typename T>
+  T& module() {
+    auto key = std::type_index(typeid(T));
+    auto it = modules_.find(key);
+    if (it == modules_.end()) it = modules_.emplace(key, std::make_shared<Holder<T>>()).first;
+    return static_cast<Holder<T>*>(it->second.get())->value;
+  }
+  template <typename T>
+  bool hasModule() const {
+    return modules_.count(std::type_index(typeid(T))) != 0;
+  }
+
+  // One fixed frame: input, timers, tweens, physics, sprites, scene switches.
+  void frame();
+  // Moves the clock on to the next frame.
+  void advance() { clock_.advance(); }
+
+ private:
+  struct HolderBase {
+    virtual ~HolderBase() = default;
+  };
+  template <typename T>
+  struct Holder : HolderBase {
+    T value;
+  };
+  void tickSprites(const GroupPtr& g);
+
+  EventLog log_;
+  Clock clock_;
+  Timers timers_{clock_};
+  Tweens tweens_{clock_};
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Audio> audio_;
+  Input input_;
+  SceneManager scenes_{*this};
+  std::string documentsDir_;
+  GroupPtr stage_;
+  // Declared last, destroyed first: modules may hold display objects.
+  std::unordered_map<std::type_index, std::shared_ptr<HolderBase>> modules_;
+};
+
+}  // namespace engine

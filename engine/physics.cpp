@@ -1,0 +1,243 @@
+#include "engine/physics.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegPerRad = 180.0 / kPi;
+// How far a vertex may sit inside the line of its neighbours (in pixels) and
+// still count as convex; Box2D takes the hull of such outlines.
+constexpr double kConvexTolerancePx = 2.0;
+
+b2BodyType toB2(BodyType t) {
+  switch (t) {
+    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Static: break;
+  }
+  return b2_staticBody;
+}
+
+float metres(double px) { return static_cast<float>(px / kPixelsPerMetre); }
+
+Body* bodyOf(b2Fixture* f) { return reinterpret_cast<Body*>(f->GetBody()->GetUserData().pointer); }
+}  // namespace
+
+std::string validateOutline(const std::vector<double>& o) {
+  if (o.size() % 2 != 0) return "odd number of coordinates";
+  size_t n = o.size() / 2;
+  if (n < 3 || n > 8) return "has " + std::to_string(n) + " vertices (3 to 8 allowed)";
+  for (double v : o)
+    if (!std::isfinite(v)) return "has a coordinate that is not a number";
+  double area2 = 0;
+  for (size_t i = 0; i < n; ++i) {
+    size_t j = (i + 1) % n;
+    double dx = o[2 * j] - o[2 * i], dy = o[2 * j + 1] - o[2 * i + 1];
+    if (std::hypot(dx, dy) < 0.5) return "has vertices " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " on one spot";
+    area2 += o[2 * i] * o[2 * j + 1] - o[2 * j] * o[2 * i + 1];
+  }
+  // y grows downwards, so a clockwise outline on screen has a positive area.
+  if (area2 <= 0) return "does not run clockwise";
+  if (area2 / 2 < 1.0) return "is degenerate (area under 1 px^2)";
+  for (size_t i = 0; i < n; ++i) {
+    size_t p = (i + n - 1) % n, q = (i + 1) % n;
+    double ex = o[2 * q] - o[2 * p], ey = o[2 * q + 1] - o[2 * p + 1];
+    double vx = o[2 * i] - o[2 * p], vy = o[2 * i + 1] - o[2 * p + 1];
+    double cross = ex * vy - ey * vx;  // > 0: vertex lies inside the chord
+    double inside = cross / std::hypot(ex, ey);
+    if (inside > kConvexTolerancePx) {
+      std::ostringstream s;
+      s << "is not convex at vertex " << (i + 1);
+      return s.str();
+    }
+  }
+  return {};
+}
+
+class Physics::Listener : public b2ContactListener {
+ public:
+  explicit Listener(Physics& p) : p_(p) {}
+  void BeginContact(b2Contact* c) override { p_.record(Contact::Kind::Began, c); }
+  void PreSolve(b2Contact* c, const b2Manifold*) override { p_.record(Contact::Kind::Pre, c); }
+  void PostSolve(b2Contact* c, const b2ContactImpulse*) override { p_.record(Contact::Kind::Post, c); }
+
+ private:
+  Physics& p_;
+};
+
+Body::Body(Physics& world, b2Body* body, std::weak_ptr<DisplayObject> owner, bool sensor)
+    : world_(world), body_(body), owner_(std::move(owner)), sensor_(sensor) {
+  body_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+}
+
+Body::~Body() { world_.world_.DestroyBody(body_); }
+
+DisplayObject* Body::owner() const {
+  auto o = owner_.lock();
+  return o.get();
+}
+
+BodyType Body::type() const {
+  switch (body_->GetType()) {
+    case b2_dynamicBody: return BodyType::Dynamic;
+    case b2_kinematicBody: return BodyType::Kinematic;
+    case b2_staticBody: break;
+  }
+  return BodyType::Static;
+}
+
+void Body::setType(BodyType t) {
+  body_->SetType(toB2(t));
+  body_->SetAwake(true);
+}
+
+void Body::setSensor(bool s) {
+  sensor_ = s;
+  for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(s);
+}
+
+void Body::applyLinearImpulse(double ix, double iy) {
+  body_->ApplyLinearImpulseToCenter(b2Vec2(static_cast<float>(ix), static_cast<float>(iy)), true);
+}
+
+void Body::applyLinearImpulseAt(double ix, double iy, double px, double py) {
+  body_->ApplyLinearImpulse(b2Vec2(static_cast<float>(ix), static_cast<float>(iy)), b2Vec2(metres(px), metres(py)), true);
+}
+
+void Body::applyAngularImpulse(double impulse) { body_->ApplyAngularImpulse(static_cast<float>(impulse), true); }
+
+void Body::applyForce(double fx, double fy) {
+  body_->ApplyForceToCenter(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)), true);
+}
+
+void Body::setLinearDamping(double d) { body_->SetLinearDamping(static_cast<float>(d)); }
+void Body::setAngularDamping(double d) { body_->SetAngularDamping(static_cast<float>(d)); }
+
+void Body::setAngularVelocityDegrees(double degPerSecond) {
+  body_->SetAngularVelocity(static_cast<float>(degPerSecond / kDegPerRad));
+}
+
+void Body::setLinearVelocityPx(double vx, double vy) { body_->SetLinearVelocity(b2Vec2(metres(vx), metres(vy))); }
+
+void Body::linearVelocityPx(double& vx, double& vy) const {
+  b2Vec2 v = body_->GetLinearVelocity();
+  vx = v.x * kPixelsPerMetre;
+  vy = v.y * kPixelsPerMetre;
+}
+
+double Body::angularVelocityDegrees() const { return body_->GetAngularVelocity() * kDegPerRad; }
+bool Body::isAwake() const { return body_->IsAwake(); }
+void Body::setGravityScale(double s) { body_->SetGravityScale(static_cast<float>(s)); }
+
+void Body::moveTo(double x, double y, double rotationDegrees) {
+  body_->SetTransform(b2Vec2(metres(x), metres(y)), static_cast<float>(rotationDegrees / kDegPerRad));
+  body_->SetAwake(true);
+}
+
+Physics::Physics() : world_(b2Vec2(0, 25)), listener_(std::make_unique<Listener>(*this)) {
+  world_.SetContactListener(listener_.get());
+}
+
+Physics::~Physics() = default;
+
+Body& Physics::addBody(const ObjectPtr& object, const BodyDef& def) {
+  b2BodyDef bd;
+  bd.type = toB2(def.type);
+  bd.position.Set(metres(object->x()), metres(object->y()));
+  bd.angle = static_cast<float>(object->rotation() / kDegPerRad);
+  bd.bullet = def.bullet;
+  b2Body* b = world_.CreateBody(&bd);
+  for (const BodyPart& part : def.parts) {
+    b2FixtureDef fd;
+    fd.friction = static_cast<float>(part.friction);
+    fd.restitution = static_cast<float>(part.bounce);
+    fd.density = static_cast<float>(part.density);
+    fd.isSensor = def.sensor;
+    b2PolygonShape poly;
+    b2CircleShape circle;
+    if (part.shape == BodyPart::Shape::Circle) {
+      circle.m_radius = metres(part.radius);
+      fd.shape = &circle;
+    } else if (part.shape == BodyPart::Shape::Box) {
+      poly.SetAsBox(metres(std::max(part.width, 0.1) / 2), metres(std::max(part.height, 0.1) / 2));
+      fd.shape = &poly;
+    } else {
+      std::string problem = validateOutline(part.outline);
+      if (!problem.empty()) throw std::invalid_argument("outline " + problem);
+      b2Vec2 pts[b2_maxPolygonVertices];
+      int n = static_cast<int>(part.outline.size() / 2);
+      for (int i = 0; i < n; ++i) pts[i].Set(metres(part.outline[2 * i]), metres(part.outline[2 * i + 1]));
+      poly.Set(pts, n);
+      fd.shape = &poly;
+    }
+    b->CreateFixture(&fd);
+  }
+  object->attachBody(std::unique_ptr<Body>(new Body(*this, b, object, def.sensor)));
+  return *object->body();
+}
+
+b2Joint* Physics::addPivotJoint(DisplayObject& a, DisplayObject& b, double anchorX, double anchorY) {
+  if (!a.body() || !b.body()) return nullptr;
+  b2RevoluteJointDef jd;
+  jd.Initialize(a.body()->raw(), b.body()->raw(), b2Vec2(metres(anchorX), metres(anchorY)));
+  return world_.CreateJoint(&jd);
+}
+
+void Physics::setGravity(double gx, double gy) {
+  world_.SetGravity(b2Vec2(static_cast<float>(gx), static_cast<float>(gy)));
+}
+
+void Physics::start() { running_ = true; }
+
+void Physics::record(Contact::Kind kind, b2Contact* contact) {
+  Body* a = bodyOf(contact->GetFixtureA());
+  Body* b = bodyOf(contact->GetFixtureB());
+  if (!a || !b) return;
+  auto listens = [kind](const DisplayObject* o) {
+    if (!o) return false;
+    switch (kind) {
+      case Contact::Kind::Began: return static_cast<bool>(o->onCollisionBegan);
+      case Contact::Kind::Pre: return static_cast<bool>(o->onPreCollision);
+      case Contact::Kind::Post: return static_cast<bool>(o->onPostCollision);
+    }
+    return false;
+  };
+  if (listens(a->owner())) pending_.push_back({kind, a->owner_, b->owner_});
+  if (listens(b->owner())) pending_.push_back({kind, b->owner_, a->owner_});
+}
+
+void Physics::dispatch() {
+  std::vector<Contact> events;
+  events.swap(pending_);
+  for (const Contact& c : events) {
+    auto self = c.self.lock();
+    auto other = c.other.lock();
+    if (!self || !other || !self->alive() || !other->alive()) continue;
+    CollisionHandler handler;
+    switch (c.kind) {
+      case Contact::Kind::Began: handler = self->onCollisionBegan; break;
+      case Contact::Kind::Pre: handler = self->onPreCollision; break;
+      case Contact::Kind::Post: handler = self->onPostCollision; break;
+    }
+    if (handler) handler(*self, *other);
+  }
+}
+
+void Physics::step() {
+  if (!running_) return;
+  world_.Step(1.0f / 60.0f, 8, 3);
+  for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
+    if (b->GetType() == b2_staticBody) continue;
+    auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer);
+    DisplayObject* o = body ? body->owner() : nullptr;
+    if (!o) continue;
+    b2Vec2 p = b->GetPosition();
+    o->syncFromBody(p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, b->GetAngle() * kDegPerRad);
+  }
+  dispatch();
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// Rigid-body physics on Box2D, in stage units: 30 pixels per metre, angles
+// in degrees clockwise on screen, speeds in px/s. A display object with a
+// body follows it after every step; moving the object moves the body.
+// Collision listeners are buffered during the step and called after it, so
+// rules may remove, retype or move bodies freely in their handlers.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+
+namespace engine {
+
+constexpr double kPixelsPerMetre = 30.0;
+
+enum class BodyType { Static, Dynamic, Kinematic };
+
+struct BodyPart {
+  enum class Shape { Box, Circle, Polygon };
+  Shape shape = Shape::Box;
+  double friction = 0.3;
+  double bounce = 0;
+  double density = 1;
+  double width = 0, height = 0;  // Box, centred on the object
+  double radius = 0;             // Circle, centred on the object
+  std::vector<double> outline;   // Polygon: x1, y1, x2, y2 ... in pixels
+};
+
+struct BodyDef {
+  BodyType type = BodyType::Static;
+  std::vector<BodyPart> parts;
+  bool sensor = false;
+  bool bullet = false;
+};
+
+// Checks an outline before it reaches Box2D, which aborts on a degenerate
+// polygon: 3 to 8 vertices, convex, clockwise on screen, with a real area.
+// Returns an empty string when it is sound, else what is wrong.
+std::string validateOutline(const std::vector<double>& outline);
+
+class Physics;
+
+class Body {
+ public:
+  ~Body();
+  Body(const Body&) = delete;
+  Body& operator=(const Body&) = delete;
+
+  BodyType type() const;
+  void setType(BodyType t);
+  bool isSensor() const { return sensor_; }
+  void setSensor(bool s);
+
+  // Impulses in kg m/s at a stage point (default: the centre of mass);
+  // angular impulses in kg m^2/s; forces in newtons.
+  void applyLinearImpulse(double ix, double iy);
+  void applyLinearImpulseAt(double ix, double iy, double px, double py);
+  void applyAngularImpulse(double impulse);
+  void applyForce(double fx, double fy);
+  void setLinearDamping(double d);
+  void setAngularDamping(double d);
+  void setAngularVelocityDegrees(double degPerSecond);
+  void setLinearVelocityPx(double vx, double vy);
+  void linearVelocityPx(double& vx, double& vy) const;
+  double angularVelocityDegrees() const;
+  bool isAwake() const;
+  void setGravityScale(double s);
+
+  // Places the body at the object's pose (used when the object is moved).
+  void moveTo(double x, double y, double rotationDegrees);
+
+  b2Body* raw() const { return body_; }
+  DisplayObject* owner() const;
+
+ private:
+  friend class Physics;
+  Body(Physics& world, b2Body* body, std::weak_ptr<DisplayObject> owner, bool sensor);
+  Physics& world_;
+  b2Body* body_;
+  std::weak_ptr<DisplayObject> owner_;
+  bool sensor_;
+};
+
+class Physics {
+ public:
+  Physics();
+  ~Physics();
+
+  // Gives the object a body built from the definition, at its pose.
+  Body& addBody(const ObjectPtr& object, const BodyDef& def);
+  void removeBody(DisplayObject& object) { object.destroyBody(); }
+
+  // Joins two bodies at a stage point; they turn freely about it.
+  // Optional motor (degrees per second) and torque limit.
+  b2Joint* addPivotJoint(DisplayObject& a, DisplayObject& b, double anchorX, double anchorY);
+
+  void setGravity(double gx, double gy);
+  void start();  // running, with the level's gravity set by the caller
+  void pause() { running_ = false; }
+  void resume() { running_ = true; }
+  bool running() const { return running_; }
+
+  // One fixed step of 1/60 s, then the display objects follow their bodies
+  // and the collision listeners hear what happened.
+  void step();
+
+  b2World& world() { return world_; }
+  size_t bodyCount() const { return static_cast<size_t>(world_.GetBodyCount()); }
+
+ private:
+  friend class Body;
+  class Listener;
+  struct Contact {
+    enum class Kind { Began, Pre, Post } kind;
+    std::weak_ptr<DisplayObject> self, other;
+  };
+  void record(Contact::Kind kind, b2Contact* contact);
+  void dispatch();
+
+  b2World world_;
+  std::unique_ptr<Listener> listener_;
+  std::vector<Contact> pending_;
+  bool running_ = true;
+};
+
+}  // namespace engine

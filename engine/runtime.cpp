@@ -1,0 +1,195 @@
+#include "engine/runtime.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+
+#include "engine/renderer.h"
+#include "engine/script_player.h"
+
+namespace engine {
+
+namespace {
+// After a stall (a window drag, a breakpoint) the game does not try to
+// catch up more than this.
+constexpr double kMaxCatchUpMs = 250.0;
+constexpr double kDefaultTailMs = 100.0;
+// The mouse is one finger; touchscreen fingers get numbers after it.
+constexpr int kMouseFinger = 0;
+
+std::vector<ScriptCommand> loadScript(const std::string& path) {
+  if (path.empty()) return {};
+  if (path == "-") return parseScript(std::cin);
+  std::ifstream in(path);
+  if (!in) throw ScriptError("cannot read the script " + path);
+  return parseScript(in);
+}
+
+class SdlSession {
+ public:
+  explicit SdlSession(Uint32 flags) {
+    if (SDL_Init(flags) != 0) throw FatalError(std::string("cannot start SDL: ") + SDL_GetError());
+    IMG_Init(IMG_INIT_PNG);
+  }
+  ~SdlSession() {
+    IMG_Quit();
+    SDL_Quit();
+  }
+};
+
+void writeEnd(Engine& engine, std::chrono::steady_clock::time_point started) {
+  auto wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  engine.log().write("end", {{"frames", engine.clock().frame()}, {"virtualMs", engine.now()}, {"wallMs", wall}});
+  engine.log().flush();
+}
+
+class TouchMapper {
+ public:
+  // Touchscreen fingers and the mouse each give one stream; SDL also makes
+  // mouse events out of touches, which are ignored.
+  bool handle(const SDL_Event& ev, Input& input, const Renderer& r) {
+    double sx = 0, sy = 0;
+    switch (ev.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return true;
+        r.windowToStage(ev.button.x, ev.button.y, sx, sy);
+        input.push(Phase::Began, kMouseFinger, sx, sy);
+        mouseDown_ = true;
+        return true;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return true;
+        r.windowToStage(ev.motion.x, ev.motion.y, sx, sy);
+        input.push(Phase::Moved, kMouseFinger, sx, sy);
+        return true;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_) return true;
+        r.windowToStage(ev.button.x, ev.button.y, sx, sy);
+        input.push(Phase::Ended, kMouseFinger, sx, sy);
+        mouseDown_ = false;
+        return true;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        int finger = fingerNumber(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
+        if (finger < 0) return true;
+        sx = ev.tfinger.x * kStageWidth;
+        sy = ev.tfinger.y * kStageHeight;
+        Phase p = ev.type == SDL_FINGERDOWN ? Phase::Began : ev.type == SDL_FINGERUP ? Phase::Ended : Phase::Moved;
+        input.push(p, finger, sx, sy);
+        if (p == Phase::Ended) fingers_.erase(ev.tfinger.fingerId);
+        return true;
+      }
+      default: return false;
+    }
+  }
+  // The window lost the input: every finger down is taken away.
+  void cancelAll(Input& input) {
+    if (mouseDown_) input.push(Phase::Cancelled, kMouseFinger, 0, 0);
+    mouseDown_ = false;
+    for (auto& [id, n] : fingers_) input.push(Phase::Cancelled, n, 0, 0);
+    fingers_.clear();
+  }
+
+ private:
+  int fingerNumber(SDL_FingerID id, bool down) {
+    auto it = fingers_.find(id);
+    if (it != fingers_.end()) return it->second;
+    if (!down) return -1;
+    int n = 1;
+    for (bool taken = true; taken; ++n) {
+      taken = false;
+      for (auto& [k, v] : fingers_) taken = taken || v == n;
+      if (!taken) break;
+    }
+    fingers_[id] = n;
+    return n;
+  }
+  bool mouseDown_ = false;
+  std::map<SDL_FingerID, int> fingers_;
+};
+
+int runHeadless(const RuntimeOptions& o, const GameHooks& hooks, std::vector<ScriptCommand> script) {
+  SdlSession sdl(0);
+  EngineConfig cfg{false, o.otherAudio, o.dataDir, o.events};
+  Engine engine(cfg);
+  auto started = std::chrono::steady_clock::now();
+  ScriptPlayer player(std::move(script), hooks, o.scale);
+  const double until = o.untilMs.value_or(player.lastTime() + kDefaultTailMs);
+  hooks.boot(engine, o.scene);
+  engine.scenes().update();
+  while (engine.now() <= until + 1e-6) {
+    if (!player.startFrame(engine)) break;
+    engine.frame();
+    engine.advance();
+  }
+  writeEnd(engine, started);
+  return 0;
+}
+
+int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<ScriptCommand> script) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  auto renderer = Renderer::window("Gorvanta", o.fullscreen);
+  EngineConfig cfg{true, o.otherAudio, o.dataDir, o.events};
+  Engine engine(cfg);
+  auto started = std::chrono::steady_clock::now();
+  ScriptPlayer player(std::move(script), hooks, o.scale);
+  hooks.boot(engine, o.scene);
+  engine.scenes().update();
+  TouchMapper touches;
+  double backlog = 0;
+  Uint64 last = SDL_GetTicks64();
+  bool running = true;
+  while (running) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      if (ev.type == SDL_QUIT) running = false;
+      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) touches.cancelAll(engine.input());
+      if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11) {
+        bool full = SDL_GetWindowFlags(renderer->sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(renderer->sdlWindow(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      touches.handle(ev, engine.input(), *renderer);
+    }
+    Uint64 now = SDL_GetTicks64();
+    backlog = std::min(backlog + static_cast<double>(now - last), kMaxCatchUpMs);
+    last = now;
+    while (running && backlog >= kFrameMs) {
+      if (!player.startFrame(engine)) running = false;
+      engine.frame();
+      engine.advance();
+      backlog -= kFrameMs;
+      if (o.untilMs && engine.now() > *o.untilMs) running = false;
+    }
+    renderer->draw(engine.stage());
+    renderer->present();
+    if (backlog < kFrameMs) SDL_Delay(1);
+  }
+  writeEnd(engine, started);
+  return 0;
+}
+}  // namespace
+
+int run(const RuntimeOptions& options, const GameHooks& hooks) {
+  std::vector<ScriptCommand> script;
+  try {
+    script = loadScript(options.script);
+  } catch (const ScriptError& e) {
+    std::cerr << "gorvanta: " << e.what() << '\n';
+    return 2;
+  }
+  try {
+    if (!options.assets.empty()) setAssetDir(options.assets);
+    return options.headless ? runHeadless(options, hooks, std::move(script))
+                            : runWindowed(options, hooks, std::move(script));
+  } catch (const FatalError& e) {
+    std::cerr << "gorvanta: fatal: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/script.h"
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+// Verbs and the numbers they take; a negative count means "a path".
+const std::map<std::string, int>& verbs() {
+  static const std::map<std::string, int> v = {
+      {"down", 3}, {"move", 3},    {"up", 3},          {"cancel", 3}, {"tap", 2}, {"aim", 2},
+      {"release", 0}, {"shot", 2}, {"screenshot", -1}, {"dump", -1},  {"quit", 0}};
+  return v;
+}
+
+bool parseNumber(const std::string& word, double& out) {
+  if (word.empty()) return false;
+  std::istringstream s(word);
+  s >> out;
+  return !s.fail() && s.eof() && std::isfinite(out);
+}
+
+[[noreturn]] void fail(int line, const std::string& why) {
+  throw ScriptError("script line " + std::to_string(line) + ": " + why);
+}
+}  // namespace
+
+std::vector<ScriptCommand> parseScript(std::istream& in) {
+  std::vector<ScriptCommand> out;
+  std::string text;
+  int line = 0;
+  double last = 0;
+  while (std::getline(in, text)) {
+    ++line;
+    if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+    std::istringstream words(text);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    ScriptCommand c;
+    c.line = line;
+    if (!parseNumber(w[0], c.time) || c.time < 0) fail(line, "'" + w[0] + "' is not a time in milliseconds");
+    if (c.time < last) fail(line, "time goes backwards");
+    last = c.time;
+    if (w.size() < 2) fail(line, "missing command");
+    c.verb = w[1];
+    auto verb = verbs().find(c.verb);
+    if (verb == verbs().end()) fail(line, "unknown command '" + c.verb + "'");
+    size_t args = w.size() - 2;
+    if (verb->second < 0) {
+      if (args != 1) fail(line, c.verb + " takes one file name");
+      c.path = w[2];
+    } else {
+      if (args != static_cast<size_t>(verb->second))
+        fail(line, c.verb + " takes " + std::to_string(verb->second) + " numbers");
+      for (size_t i = 2; i < w.size(); ++i) {
+        double v;
+        if (!parseNumber(w[i], v)) fail(line, "'" + w[i] + "' is not a number");
+        c.numbers.push_back(v);
+      }
+      bool fingered = c.verb == "down" || c.verb == "move" || c.verb == "up" || c.verb == "cancel";
+      if (fingered && (c.numbers[0] < 0 || c.numbers[0] > 63 || c.numbers[0] != std::floor(c.numbers[0])))
+        fail(line, "finger '" + w[2] + "' is not a small whole number");
+    }
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+std::vector<ScriptCommand> parseScriptText(const std::string& text) {
+  std::istringstream in(text);
+  return parseScript(in);
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+// Input scripts: one timed command a line, played on the virtual clock.
+#pragma once
+
+#include <istream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ScriptCommand {
+  int line = 0;
+  double time = 0;
+  std::string verb;           // down, move, up, cancel, tap, aim, release, shot, screenshot, dump, quit
+  std::vector<double> numbers;
+  std::string path;           // screenshot and dump
+};
+
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Throws ScriptError naming the line of the first bad command.
+std::vector<ScriptCommand> parseScript(std::istream& in);
+std::vector<ScriptCommand> parseScriptText(const std::string& text);
+
+}  // namespace engine
