@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/headless.h"
 #include "engine/renderer.h"
 #include "engine/script_player.h"
 
@@ -113,19 +114,10 @@ class TouchMapper {
 
 int runHeadless(const RuntimeOptions& o, const GameHooks& hooks, std::vector<ScriptCommand> script) {
   SdlSession sdl(0);
-  EngineConfig cfg{false, o.otherAudio, o.dataDir, o.events};
-  Engine engine(cfg);
-  auto started = std::chrono::steady_clock::now();
-  ScriptPlayer player(std::move(script), hooks, o.scale);
-  const double until = o.untilMs.value_or(player.lastTime() + kDefaultTailMs);
-  hooks.boot(engine, o.scene);
-  engine.scenes().update();
-  while (engine.now() <= until + 1e-6) {
-    if (!player.startFrame(engine)) break;
-    engine.frame();
-    engine.advance();
-  }
-  writeEnd(engine, started);
+  HeadlessSession session(o, hooks, std::move(script));
+  const double until = o.untilMs.value_or(session.lastScriptTime() + kDefaultTailMs);
+  session.runUntil(until);
+  session.finish();
   return 0;
 }
 

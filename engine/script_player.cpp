@@ -18,6 +18,10 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, const GameHooks&
 
 ScriptPlayer::~ScriptPlayer() = default;
 
+void ScriptPlayer::append(std::vector<ScriptCommand> more) {
+  for (auto& c : more) commands_.push_back(std::move(c));
+}
+
 bool ScriptPlayer::startFrame(Engine& engine) {
   for (auto& [finger, at] : tapUps_) engine.input().push(Phase::Ended, finger, at.first, at.second);
   tapUps_.clear();

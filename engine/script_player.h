@@ -19,7 +19,8 @@ class ScriptPlayer {
   // Runs what is due at the start of the frame now on the engine's clock.
   // Returns false once a quit command has run.
   bool startFrame(Engine& engine);
-  // Releases fingers that a tap put down one frame earlier.
+  // Adds commands after the ones already queued.
+  void append(std::vector<ScriptCommand> more);
   double lastTime() const { return commands_.empty() ? 0 : commands_.back().time; }
   bool finished() const { return next_ >= commands_.size() && !gesture_; }
 

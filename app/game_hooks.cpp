@@ -1,0 +1,17 @@
+#include "app/game_hooks.h"
+
+#include "app/startup.h"
+#include "rules/level_dump.h"
+
+namespace app {
+
+const engine::GameHooks& gameHooks() {
+  static const engine::GameHooks hooks{
+      startUp,
+      [](engine::Engine&) { return rules::levelStateDump(); },
+      nullptr,
+  };
+  return hooks;
+}
+
+}  // namespace app

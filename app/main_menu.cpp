@@ -1,0 +1,58 @@
+// The main menu: a picture with two invisible tap areas drawn on it, the
+// play button (tilted by -2 degrees) and the settings button.
+#include "app/app_audio.h"
+#include "app/scene_table.h"
+#include "engine/engine.h"
+#include "rules/level_state.h"
+#include "store/property.h"
+
+namespace app {
+
+namespace {
+std::shared_ptr<engine::Rect> tapArea(double left, double top, double w, double h, const char* goesTo) {
+  auto area = engine::Rect::create(left, top, w, h);
+  area->fill.a = 0;
+  area->onTap = [goesTo](engine::TapEvent&) {
+    engine::Engine::current().scenes().gotoScene(goesTo, engine::Effect::CrossFade);
+    return true;
+  };
+  return area;
+}
+
+class MainMenu : public engine::Scene {
+ public:
+  MainMenu() {
+    game_ = engine::Group::create();
+    rules::state().game = game_;
+    background_ = engine::Image::create("main_menu_iphone.png", 480, 320);
+    playArea_ = tapArea(237, 155, 225, 73, "levelsChooser");
+    playArea_->name = "playArea";
+    playArea_->setRotation(-2);
+    settingsArea_ = tapArea(350, 290, 110, 35, "settings");
+    settingsArea_->name = "settingsArea";
+  }
+
+  engine::GroupPtr create() override {
+    AppAudio& audio = appAudio();
+    stopChannel(audio.duringGameplayBackgroundChannel);
+    auto store = property::init();
+    if (store.getProperty("musicSettings", 1).asNumber() == 1.0) {
+      if (auto channel = playMusic(audio.mainMenuMusic)) audio.mainMenuMusicChannel = channel;
+    }
+    game_->insert(background_);
+    game_->insert(playArea_);
+    game_->insert(settingsArea_);
+    background_->setPosition(240, 160);
+    return game_;
+  }
+
+ private:
+  engine::GroupPtr game_;
+  std::shared_ptr<engine::Image> background_;
+  std::shared_ptr<engine::Rect> playArea_, settingsArea_;
+};
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeMainMenu() { return std::make_unique<MainMenu>(); }
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#include "app/startup.h"
+
+#include "app/app_audio.h"
+#include "app/config.h"
+#include "app/scene_table.h"
+#include "engine/engine.h"
+
+namespace app {
+
+void startUp(engine::Engine& engine, const std::string& startScene) {
+  AppAudio& audio = appAudio();
+  if (engine.audio().otherAudioPlaying()) {
+    engine.audio().setAmbient();
+    audio.bgMusic = true;
+  } else {
+    audio.bgMusic = false;
+    audio.mainMenuMusic = engine.audio().loadStream("main_menu_music.mp3");
+    audio.duringGameplayBackground = engine.audio().loadStream("during_gameplay_background.mp3");
+  }
+  engine.log().write("start", {{"version", config::kVersion}, {"bgMusic", audio.bgMusic}});
+  // There is no status bar to hide on the desktop.
+  registerScenes(engine.scenes());
+  engine.scenes().gotoScene("mainMenu", engine::Effect::None);
+  if (!startScene.empty() && startScene != "mainMenu") engine.scenes().gotoScene(startScene, engine::Effect::None);
+}
+
+}  // namespace app

@@ -1,0 +1,16 @@
+// Turns level data into display objects and physics bodies.
+#pragma once
+
+#include "engine/display.h"
+#include "levels/level_data.h"
+
+namespace levels {
+
+// The display object of an entry: an image, or an invisible rectangle,
+// circle or zero-size anchor, tagged and placed.
+engine::ObjectPtr makeObject(const ObjectSpec& spec);
+// Gives the object the entry's body; every part takes the same constants.
+void giveBody(const engine::ObjectPtr& object, const ObjectSpec& spec);
+engine::BodyDef bodyDef(const BodySpec& body, double width, double height);
+
+}  // namespace levels

@@ -1,0 +1,175 @@
+#include "levels/level_data.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "levels/data_files.h"
+#include "levels/json_fields.h"
+#include "rules/outline_library.h"
+
+namespace levels {
+
+namespace {
+constexpr std::array kGroups = {"targets", "dynamites", "boxes", "fence3"};
+constexpr std::array kProps = {"pitFall", "woodenBlock", "topBox",  "barrel",
+                               "slidingWood", "wall1", "wall2", "dummyPipe"};
+constexpr std::array kArts = {"earth", "rock", "wood", "plank", "metal", "bush", "tree", "none"};
+
+template <size_t N>
+bool among(const std::array<const char*, N>& names, const std::string& s) {
+  return std::any_of(names.begin(), names.end(), [&](const char* n) { return s == n; });
+}
+
+engine::BodyType bodyType(const Fields& f) {
+  std::string t = f.text("type", "static");
+  if (t == "static") return engine::BodyType::Static;
+  if (t == "dynamic") return engine::BodyType::Dynamic;
+  if (t == "kinematic") return engine::BodyType::Kinematic;
+  f.fail("type", "must be static, dynamic or kinematic");
+}
+
+BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::string& where) {
+  Fields f(j, where + ": body");
+  if (!j.is_object()) throw DataError(where + ": field \"body\": must be an object");
+  BodySpec b;
+  b.type = bodyType(f);
+  b.friction = f.number("friction", 0.3);
+  b.bounce = f.number("bounce", 0);
+  b.density = f.number("density", 1);
+  b.sensor = f.flag("sensor", false);
+  if (b.friction < 0) f.fail("friction", "must not be negative");
+  if (b.density <= 0) f.fail("density", "must be above 0");
+  const auto& lib = rules::OutlineLibrary::get();
+  if (f.has("family")) {
+    std::string stem = f.text("family");
+    if (!lib.hasFamily(stem)) f.fail("family", "no outline family named \"" + stem + "\"");
+    b.outlines = lib.family(stem);
+  } else if (f.has("outlines")) {
+    if (!j.at("outlines").is_array() || j.at("outlines").empty()) f.fail("outlines", "must list outline names");
+    for (const auto& n : j.at("outlines")) {
+      if (!n.is_string() || !lib.has(n.get<std::string>()))
+        f.fail("outlines", "no outline named " + n.dump());
+      b.outlines.push_back(n.get<std::string>());
+    }
+  }
+  std::string shape = f.text("shape", b.outlines.empty() ? "" : "outlines");
+  if (shape.empty()) shape = o.type == ObjectSpec::Type::Circle ? "circle" : "rect";
+  if (shape == "outlines") {
+    if (b.outlines.empty()) f.fail("shape", "outlines need \"family\" or \"outlines\"");
+    b.shape = BodySpec::Shape::Outlines;
+  } else if (shape == "circle") {
+    b.shape = BodySpec::Shape::Circle;
+    b.radius = f.number("radius", o.radius);
+    if (b.radius <= 0) f.fail("radius", "a circle body needs a radius above 0");
+  } else if (shape == "rect") {
+    b.shape = BodySpec::Shape::Rect;
+    if (o.width <= 0 || o.height <= 0) f.fail("shape", "a rectangle body needs an object with a size");
+  } else {
+    f.fail("shape", "must be rect, circle or outlines");
+  }
+  if (o.type == ObjectSpec::Type::Anchor && b.shape != BodySpec::Shape::Outlines)
+    f.fail("shape", "an anchor carries outlines only");
+  return b;
+}
+
+ObjectSpec parseObject(const nlohmann::json& j, const std::string& where) {
+  if (!j.is_object()) throw DataError(where + ": must be an object");
+  Fields f(j, where);
+  ObjectSpec o;
+  std::string type = f.text("type");
+  o.name = f.text("name");
+  o.group = f.text("group");
+  o.prop = f.text("prop");
+  o.art = f.text("art", "earth");
+  o.rotation = f.number("rotation", 0);
+  if (!o.group.empty() && !isGroupName(o.group)) f.fail("group", "must be targets, dynamites, boxes or fence3");
+  if (!o.prop.empty() && !isPropName(o.prop)) f.fail("prop", "no prop named \"" + o.prop + "\"");
+  if (!among(kArts, o.art)) f.fail("art", "no art style \"" + o.art + "\"");
+  auto size = [&] {
+    Point s = f.point("size");
+    if (s.x < 0 || s.y < 0) f.fail("size", "must not be negative");
+    o.width = s.x;
+    o.height = s.y;
+  };
+  if (type == "image") {
+    o.type = ObjectSpec::Type::Image;
+    o.file = f.text("file");
+    if (o.file.empty()) f.fail("file", "an image needs a file");
+    size();
+    Point at = f.point("at");
+    o.x = at.x;
+    o.y = at.y;
+  } else if (type == "rect") {
+    o.type = ObjectSpec::Type::Rect;
+    size();
+    Point tl = f.point("topLeft");
+    o.x = tl.x + o.width / 2;
+    o.y = tl.y + o.height / 2;
+  } else if (type == "circle") {
+    o.type = ObjectSpec::Type::Circle;
+    o.radius = f.number("radius");
+    if (o.radius <= 0) f.fail("radius", "must be above 0");
+    Point at = f.point("at");
+    o.x = at.x;
+    o.y = at.y;
+  } else if (type == "anchor") {
+    o.type = ObjectSpec::Type::Anchor;
+    Point at = f.point("at");
+    o.x = at.x;
+    o.y = at.y;
+    if (!j.contains("body")) f.fail("body", "an anchor carries a body");
+  } else if (type == "group") {
+    o.type = ObjectSpec::Type::Group;
+    if (o.group.empty()) f.fail("group", "a group entry names its group");
+    return o;
+  } else {
+    f.fail("type", "must be image, rect, circle, anchor or group");
+  }
+  if (j.contains("body")) o.body = parseBody(j.at("body"), o, where);
+  return o;
+}
+}  // namespace
+
+bool isGroupName(const std::string& g) { return among(kGroups, g); }
+bool isPropName(const std::string& p) { return among(kProps, p); }
+
+LevelData parseLevel(const nlohmann::json& doc, const std::string& where) {
+  if (!doc.is_object()) throw DataError(where + ": must hold one object");
+  Fields f(doc, where);
+  LevelData d;
+  d.level = f.whole("level");
+  d.theme = f.text("theme", "meadow");
+  d.blastRadius = f.number("blastRadius", 0);
+  d.boxForceApply = f.number("boxForceApply", 0);
+  if (!doc.contains("objects") || !doc.at("objects").is_array()) f.fail("objects", "must be a list");
+  const auto& objects = doc.at("objects");
+  for (size_t i = 0; i < objects.size(); ++i) {
+    std::string label = where + ": object " + std::to_string(i + 1);
+    if (objects[i].is_object() && objects[i].contains("name") && objects[i]["name"].is_string())
+      label += " (\"" + objects[i]["name"].get<std::string>() + "\")";
+    d.objects.push_back(parseObject(objects[i], label));
+  }
+  for (const auto& o : d.objects) {
+    bool member = std::any_of(d.objects.begin(), d.objects.end(), [&](const ObjectSpec& m) {
+      return m.type != ObjectSpec::Type::Group && m.group == o.group;
+    });
+    if (o.type == ObjectSpec::Type::Group && !member) f.fail("objects", "group \"" + o.group + "\" has no members");
+  }
+  if (doc.contains("machinery")) {
+    if (!doc.at("machinery").is_array()) f.fail("machinery", "must be a list");
+    d.machinery = doc.at("machinery");
+  }
+  return d;
+}
+
+std::string levelFilePath(int level) { return dataPath("levels/level" + std::to_string(level) + ".json"); }
+
+LevelData loadLevel(int level) {
+  const std::string path = levelFilePath(level);
+  LevelData d = parseLevel(readJsonFile(path), std::filesystem::path(path).filename().string());
+  if (d.level != level) throw DataError(path + ": field \"level\": says " + std::to_string(d.level));
+  return d;
+}
+
+}  // namespace levels

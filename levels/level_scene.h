@@ -1,0 +1,43 @@
+// The one level scene: builds any of the 40 levels from its catalogue row
+// and its level file, following the level frame every level shares.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/scenes.h"
+#include "levels/catalogue.h"
+#include "levels/level_data.h"
+
+namespace levels {
+
+struct Groups {
+  engine::GroupPtr targets, dynamites, boxes, fence3;
+};
+
+class LevelScene : public engine::Scene {
+ public:
+  // The level's set-up: fills the level state and makes its display objects.
+  explicit LevelScene(int level);
+  ~LevelScene() override;
+  engine::GroupPtr create() override;
+  void clean() override;
+
+ private:
+  struct Built {
+    const ObjectSpec* spec = nullptr;
+    engine::ObjectPtr object;  // null for a group entry
+  };
+  const CatalogueRow& row_;
+  LevelData data_;
+  engine::GroupPtr game_;
+  Groups groups_;
+  std::shared_ptr<engine::Image> background_, gun_, arrowPower_, arrowOutline_;
+  std::vector<Built> cast_;
+  // Timers of this level do nothing once it is left.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+std::unique_ptr<engine::Scene> makeLevelScene(int level);
+
+}  // namespace levels

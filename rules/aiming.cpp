@@ -1,0 +1,192 @@
+// Aiming and firing: one drag anywhere on the stage turns the arrow
+// (vertical movement, half a degree per pixel) and stretches it (horizontal
+// movement towards the side the gun shoots at, two pixels per pixel); lifting
+// the last finger fires a potato along it 100 ms later.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "hud/counter.h"
+#include "rules/common.h"
+#include "rules/level_state.h"
+#include "rules/rules_module.h"
+#include "rules/scoring.h"
+
+namespace rules {
+
+namespace {
+constexpr double kMaxRotation = 85;
+constexpr double kMinRotation = -265;
+constexpr double kMinWidth = 50;
+constexpr double kMaxWidth = 250;
+constexpr double kArrowWidth = 250;
+constexpr double kJumpFilterPx = 40;  // larger jumps between two samples are sampled but not applied
+constexpr double kFireDelayMs = 100;
+constexpr double kPotatoRadius = 5;
+constexpr double kPi = 3.14159265358979323846;
+
+void fireAfterRelease() {
+  LevelState& s = state();
+  if (s.touchingScreen < 0) s.touchingScreen = 0;
+  if (s.touchingScreen == 0) {
+    firePotato();
+    engine::Engine::current().input().clearFocus();
+  }
+}
+
+void turnArrow(LevelState& s, engine::Image& power, engine::Image& outline, double y) {
+  if (s.lastY == 0) {
+    s.lastY = y;
+    return;
+  }
+  if (std::abs(s.lastY - y) < kJumpFilterPx) {
+    double turn = (s.lastY - y) / 2;
+    if (s.reverse == 1) turn = -turn;
+    double r = outline.rotation() - turn;
+    if (r > kMaxRotation) {
+      r = kMaxRotation;
+    } else if (r < kMinRotation) {
+      r = kMinRotation;
+    }
+    power.setRotation(r);
+    outline.setRotation(r);
+    s.angle = r;
+  }
+  s.lastY = y;
+}
+
+void stretchArrow(LevelState& s, engine::Image& power, double x) {
+  if (s.lastX == 0) {
+    s.lastX = x;
+    return;
+  }
+  if (std::abs(s.lastX - x) < kJumpFilterPx) {
+    double stretch = 2 * (x - s.lastX);
+    if (s.reverse == 1) stretch = -stretch;
+    double w = std::clamp(power.width() + stretch, kMinWidth, kMaxWidth);
+    power.setSize(w, power.height());
+    s.power = s.powerFactor * w / kArrowWidth;
+  }
+  s.lastX = x;
+}
+void launchPotato(double x, double y, double ix, double iy) {
+  LevelState& s = state();
+  RulesModule& m = rulesModule();
+  auto& eng = engine::Engine::current();
+  auto game = s.game.lock();
+  if (!game) return;
+  auto potato = engine::Image::create("potato.png", 9, 10);
+  potato->name = "potato";
+  potato->setPosition(x, y);
+  m.currentPotato = engine::Handle<engine::DisplayObject>(std::static_pointer_cast<engine::DisplayObject>(potato));
+  m.potatoFired = true;
+  game->insert(potato);
+  if (auto* pipe = s.dummyPipe.get()) game->toFront(pipe);
+  engine::BodyDef def;
+  def.type = engine::BodyType::Dynamic;
+  def.bullet = true;
+  engine::BodyPart part;
+  part.shape = engine::BodyPart::Shape::Circle;
+  part.radius = kPotatoRadius;
+  part.friction = 0.3;
+  part.bounce = 0.2;
+  part.density = 1.1;
+  def.parts.push_back(part);
+  eng.physics().addBody(potato, def).applyLinearImpulse(ix, iy);
+  eng.log().write("fire", {{"x", x},
+                           {"y", y},
+                           {"angle", s.angle},
+                           {"power", s.power},
+                           {"shotsLeft", hud::shots().getScore()}});
+  startListening(*potato);
+  hideArrow();
+}
+}  // namespace
+
+void hideArrow() {
+  LevelState& s = state();
+  if (auto* a = s.arrowPower.get()) a->setVisible(false);
+  if (auto* a = s.arrowOutline.get()) a->setVisible(false);
+  s.holdFiring = true;
+}
+
+void showArrow() {
+  LevelState& s = state();
+  if (hud::shots().getScore() == 0) {
+    retry();
+    return;
+  }
+  if (auto* a = s.arrowPower.get()) a->setVisible(true);
+  if (auto* a = s.arrowOutline.get()) a->setVisible(true);
+  s.holdFiring = false;
+}
+
+void rotateArrowAndSetPower(engine::TouchEvent& event) {
+  LevelState& s = state();
+  auto& eng = engine::Engine::current();
+  if (s.holdFiring) {
+    // A finger lifted while firing is held is still counted off, or the
+    // count would stay too high and the gun never fire again in this level.
+    if (event.phase == engine::Phase::Ended || event.phase == engine::Phase::Cancelled)
+      s.touchingScreen = std::max(0, s.touchingScreen - 1);
+    return;
+  }
+  switch (event.phase) {
+    case engine::Phase::Began:
+      s.lastX = 0;
+      s.lastY = 0;
+      s.touchingScreen++;
+      showArrow();
+      break;
+    case engine::Phase::Moved: {
+      showArrow();
+      eng.input().setStageFocus(event.id);
+      auto* power = s.arrowPower.get();
+      auto* outline = s.arrowOutline.get();
+      if (!power || !outline || s.holdFiring) break;
+      turnArrow(s, *power, *outline, event.y);
+      stretchArrow(s, *power, event.x);
+      break;
+    }
+    case engine::Phase::Ended:
+    case engine::Phase::Cancelled:
+      s.lastX = 0;
+      s.lastY = 0;
+      s.touchingScreen = std::max(0, s.touchingScreen - 1);
+      eng.timers().after(kFireDelayMs, fireAfterRelease, s.game.lock());
+      break;
+    case engine::Phase::Stationary: showArrow(); break;
+  }
+}
+
+void attachAiming() {
+  RulesModule& m = rulesModule();
+  if (m.aiming) return;
+  m.aiming = engine::Engine::current().input().addStageHandler(rotateArrowAndSetPower);
+}
+
+void detachAiming() {
+  RulesModule& m = rulesModule();
+  if (!m.aiming) return;
+  engine::Engine::current().input().removeStageHandler(*m.aiming);
+  m.aiming.reset();
+}
+
+void firePotato() {
+  LevelState& s = state();
+  if (s.holdFiring || hud::shots().getScore() < 1) return;
+  auto& eng = engine::Engine::current();
+  RulesModule& m = rulesModule();
+  if (m.soundOn == 1 && m.gunshotSound) eng.audio().playSound(m.gunshotSound);
+  setShotsLeft(hud::shots().getScore() - 1);
+  double rad = s.angle * kPi / 180.0;
+  launchPotato(s.potatoX, s.potatoY, s.power * std::cos(rad), s.power * std::sin(rad));
+}
+
+void firePotato(double x, double y) {
+  LevelState& s = state();
+  if (s.holdFiring || hud::shots().getScore() < 0) return;
+  launchPotato(x, y, 1, 0);
+}
+
+}  // namespace rules

@@ -1,0 +1,39 @@
+// The rules every level shares: the level frame's entry step, aiming and
+// firing, the potato's collision rules, blasts, the outcome and the in-game
+// overlays. All of them work on the level state (rules/level_state.h) and
+// the rules module's own state (rules/rules_module.h).
+#pragma once
+
+#include "engine/display.h"
+#include "engine/input.h"
+
+namespace rules {
+
+// Level frame.
+void initVariables();
+void showScores();
+
+// Aiming and firing.
+void rotateArrowAndSetPower(engine::TouchEvent& event);
+void showArrow();
+void hideArrow();
+void firePotato();
+void firePotato(double x, double y);
+// Attaches the aiming handler to touches on the whole stage (once).
+void attachAiming();
+void detachAiming();
+
+// Collision rules.
+void startListening(engine::DisplayObject& potato);
+
+// Blasts.
+void Blast(double x, double y, engine::DisplayObject* object);
+void detonatorSettingsSelect();
+
+// Outcome and overlays.
+void retry();
+bool showPauseOverlay(engine::TouchEvent& event);
+bool showRestartOverlay(engine::TouchEvent& event);
+bool showMainMenuOverlay(engine::TouchEvent& event);
+
+}  // namespace rules

@@ -1,0 +1,83 @@
+// The level frame's shared entry step and the counters' HUD placing.
+#include "app/app_audio.h"
+#include "engine/engine.h"
+#include "hud/counter.h"
+#include "rules/common.h"
+#include "rules/level_state.h"
+#include "rules/rules_module.h"
+#include "rules/scoring.h"
+
+namespace rules {
+
+namespace {
+constexpr int kEasyBonusShots = 2;
+
+// An invisible static wall just outside the stage, from far above it down to y 500.
+void addBoundaryWall(engine::Group& game, double left, const char* tag, engine::Handle<engine::DisplayObject>& into) {
+  auto wall = engine::Rect::create(left, -2000, 10, 2500);
+  wall->name = tag;
+  wall->setVisible(false);
+  game.insert(wall);
+  engine::BodyDef def;
+  def.parts.push_back({.shape = engine::BodyPart::Shape::Box, .bounce = 0, .width = 10, .height = 2500});
+  engine::Engine::current().physics().addBody(wall, def);
+  into = engine::Handle<engine::DisplayObject>(std::static_pointer_cast<engine::DisplayObject>(wall));
+}
+
+std::shared_ptr<engine::Rect> addTapArea(engine::Group& game, const char* name, double left, double top, double w,
+                                         double h, bool (*handler)(engine::TouchEvent&)) {
+  auto area = engine::Rect::create(left, top, w, h);
+  area->name = name;
+  area->fill.a = 0;
+  area->onTouch = [handler](engine::TouchEvent& e) { return handler(e); };
+  game.insert(area);
+  return area;
+}
+
+double setting(property::Store& store, const char* key) {
+  return store.getProperty(key, 1).asNumber().value_or(-1);
+}
+}  // namespace
+
+void initVariables() {
+  LevelState& s = state();
+  RulesModule& rules = rulesModule();
+  auto game = s.game.lock();
+  rules.store = property::init();
+  property::Store& store = *rules.store;
+
+  app::AppAudio& audio = app::appAudio();
+  app::stopChannel(audio.mainMenuMusicChannel);
+  if (setting(store, "musicSettings") == 1) {
+    if (auto channel = app::playMusic(audio.duringGameplayBackground)) audio.duringGameplayBackgroundChannel = channel;
+  }
+  if (setting(store, "difficultyLevelSettings") == 0) {
+    s.currentLevelTotalShots += kEasyBonusShots;
+    setShotsLeft(s.currentLevelTotalShots);
+  }
+  rules.soundOn = setting(store, "soundSettings") == 1 ? 1 : 0;
+
+  addBoundaryWall(*game, -35, "leftWall", s.leftWall);
+  addBoundaryWall(*game, 505, "rightWall", s.rightWall);
+
+  s.holdFiring = false;
+  s.touchingScreen = 0;
+  s.angle = 0;
+  s.power = s.powerFactor;
+
+  addTapArea(*game, "pauseArea", 0, 295, 75, 30, showPauseOverlay);
+  addTapArea(*game, "restartArea", 88, 295, 85, 30, showRestartOverlay);
+  addTapArea(*game, "menuArea", 184, 295, 105, 30, showMainMenuOverlay);
+
+  s.gamePaused = false;
+  rules.outcomeShown = Outcome::None;
+}
+
+void showScores() {
+  LevelState& s = state();
+  hud::score().init(hud::CounterOptions{s.scoreX, s.scoreY, 1});
+  hud::shots().init(hud::CounterOptions{s.shotX, s.shotY, 1});
+  if (hud::timeoutLoaded() && s.currentLevel == 28) hud::timeout().init(hud::CounterOptions{s.timerX, s.timerY, 1});
+}
+
+}  // namespace rules

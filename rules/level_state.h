@@ -1,0 +1,59 @@
+// The state every level shares with the rules: filled by the level scene
+// when it is set up, read and changed by aiming, collisions, blasts and the
+// outcome. One record for the run; a level's set-up resets what is its own.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/display.h"
+
+namespace rules {
+
+// The tag of the targets group: a body whose parent carries it is a target figure.
+inline constexpr const char* kTargetsGroupTag = "targets";
+
+struct LevelState {
+  // The display group of the scene on stage (menus build into it too).
+  engine::Handle<engine::Group> game;
+  int currentLevel = 0;  // 1 to 40; 41 once level 40 is won
+  int currentLevelTotalShots = 0;
+  int gameScore = 0;
+  std::string scene;  // the level scene to enter next, "level7"
+  int reverse = 0;    // 1: the gun stands on the right and shoots leftwards
+  double potatoX = 0, potatoY = 0;
+  double scoreX = 0, scoreY = 0;
+  double shotX = 0, shotY = 0;
+  double timerX = -500, timerY = -500;  // the countdown counter, level 28 only
+
+  // Aiming. power always equals powerFactor * arrowPower's width / 250.
+  double angle = 0;
+  double power = 3;
+  double powerFactor = 3;
+  engine::Handle<engine::Image> arrowPower;
+  engine::Handle<engine::Image> arrowOutline;
+  double lastX = 0, lastY = 0;  // 0: no sample yet
+  int touchingScreen = 0;       // fingers down on the stage, never below 0
+  bool holdFiring = true;
+  bool gamePaused = false;
+
+  engine::Handle<engine::Group> scoreGroup, shotsGroup;  // empty until the level builds them
+  engine::Handle<engine::Group> targets, dynamites, boxes, fence3;
+  double blastRadius = 0, boxForceApply = 0;
+  engine::Handle<engine::DisplayObject> leftWall, rightWall, pitFall;
+  engine::Handle<engine::DisplayObject> barrel, slidingWood, wall1, wall2, topBox, woodenBlock, dummyPipe;
+
+  // Set once a level with driven machinery has loaded the pausable clock;
+  // kept for the run.
+  bool pacer = false;
+
+  // Forgets every prop and group of the level played before.
+  void resetLevelObjects();
+};
+
+LevelState& state();
+
+// True when the object is a member of the current level's targets group.
+bool isTarget(const engine::DisplayObject& o);
+
+}  // namespace rules

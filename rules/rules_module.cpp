@@ -1,0 +1,23 @@
+#include "rules/rules_module.h"
+
+#include "app/app_audio.h"
+#include "engine/engine.h"
+#include "rules/level_state.h"
+
+namespace rules {
+
+RulesModule::RulesModule() {
+  if (!app::appAudio().bgMusic) {
+    auto& audio = engine::Engine::current().audio();
+    gunshotSound = audio.loadSound("gunshot.wav");
+    explosionSound = audio.loadSound("explosion.wav");
+  }
+  LevelState& s = state();
+  s.angle = 0;
+  s.powerFactor = 3;
+  s.power = s.powerFactor;
+}
+
+RulesModule& rulesModule() { return engine::Engine::current().module<RulesModule>(); }
+
+}  // namespace rules
