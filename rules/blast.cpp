@@ -1,0 +1,205 @@
+// Blasts: the explosion animation with its sound, and everything it does to
+// what lies near it: figures removed and scored, dynamite set off, fence
+// pieces and walls released, boxes pushed, the barrel spun; then the
+// settlement bonuses, and firing freed again after the animation.
+#include <cmath>
+
+#include "engine/engine.h"
+#include "rules/common.h"
+#include "rules/level_state.h"
+#include "rules/rules_module.h"
+#include "rules/scoring.h"
+
+namespace rules {
+
+namespace {
+constexpr int kCell = 256;
+constexpr int kFrames = 16;
+constexpr double kAnimationMs = 2000;
+constexpr double kScale = 1.1;
+constexpr double kFadeMs = 1000;
+constexpr double kFreeFiringMs = 1000;
+
+constexpr int kDynamiteReach = 40;
+constexpr int kSlidingWoodReach = 80;  // under
+constexpr int kFencePieceReach = 40;
+constexpr int kFigureReach = 33;
+constexpr int kBarrelReach = 40;
+constexpr double kSlidingWoodX = 439;
+
+constexpr int kFigurePoints = 10000;
+constexpr int kShotLeftPoints = 1000;
+constexpr int kChainOf2 = 5000;
+constexpr int kChainOf3 = 7500;
+
+using engine::Handle;
+using engine::DisplayObject;
+
+// Distances between centres, rounded down.
+int distance(double x1, double y1, double x2, double y2) {
+  return static_cast<int>(std::floor(std::hypot(x2 - x1, y2 - y1)));
+}
+int distance(const DisplayObject& a, double x, double y) { return distance(a.x(), a.y(), x, y); }
+
+engine::Timers& timers() { return engine::Engine::current().timers(); }
+
+// Guards every delayed step of a blast: it does nothing once its level is gone.
+std::weak_ptr<const void> levelGuard() { return state().game.lock(); }
+
+void removeLater(const Handle<DisplayObject>& o, double ms) {
+  timers().after(ms, [o] {
+    if (auto* p = o.get()) p->removeSelf();
+  }, levelGuard());
+}
+
+void makeDynamic(DisplayObject* o) {
+  if (o && o->body()) o->body()->setType(engine::BodyType::Dynamic);
+}
+
+void addLeftoverShotsBonus() {
+  auto targets = state().targets.lock();
+  if (targets && targets->numChildren() == 0 && shotsLeft() != 0) addScore(kShotLeftPoints * shotsLeft());
+}
+
+void addChainBonus(size_t before, size_t after) {
+  size_t gone = before >= after ? before - after : 0;
+  if (gone == 2) addScore(kChainOf2);
+  if (gone == 3) addScore(kChainOf3);
+}
+
+void setOffDynamite(DisplayObject& stick, bool& slideTriggered) {
+  LevelState& s = state();
+  if (auto* wood = s.slidingWood.get(); wood && distance(stick, wood->x(), wood->y()) < kSlidingWoodReach) {
+    engine::TweenParams slide;
+    slide.time = 500;
+    slide.x = kSlidingWoodX;
+    engine::Engine::current().tweens().to(wood->shared_from_this(), slide);
+    slideTriggered = true;
+  }
+  makeDynamic(&stick);
+  if (auto fence3 = s.fence3.lock()) {
+    for (const auto& piece : fence3->children()) {
+      if (distance(*piece, stick.x(), stick.y()) > kFencePieceReach) continue;
+      Handle<DisplayObject> p(piece);
+      timers().after(300, [p] {
+        DisplayObject* pc = p.get();
+        if (!pc) return;
+        LevelState& st = state();
+        makeDynamic(pc->name == "wall_1" ? st.wall1.get() : st.wall2.get());
+        pc->removeSelf();
+      }, levelGuard());
+    }
+  }
+  if (stick.body()) {
+    stick.body()->applyLinearImpulse(0, -100);
+    stick.body()->applyAngularImpulse(-1000);
+  }
+  removeLater(Handle<DisplayObject>(stick.shared_from_this()), 250);
+  stick.onPreCollision = [](DisplayObject&, DisplayObject& other) {
+    if (other.name == "fence") other.removeSelf();
+  };
+}
+
+void applyBlastArea(double x, double y) {
+  LevelState& s = state();
+  auto targets = s.targets.lock();
+  const size_t targetsBefore = targets ? targets->numChildren() : 0;
+  bool slideTriggered = false;
+  if (auto dynamites = s.dynamites.lock()) {
+    auto sticks = dynamites->children();
+    for (const auto& stick : sticks)
+      if (stick->alive() && distance(*stick, x, y) <= kDynamiteReach) setOffDynamite(*stick, slideTriggered);
+  }
+  if (targets) {
+    for (const auto& figure : targets->children()) {
+      if (distance(*figure, x, y) > kFigureReach && !(figure->name == "exception" && slideTriggered)) continue;
+      removeLater(Handle<DisplayObject>(figure), 100);
+      addScore(kFigurePoints);
+    }
+  }
+  if (auto* barrel = s.barrel.get(); barrel && distance(*barrel, x, y) <= kBarrelReach) {
+    Handle<DisplayObject> b(barrel->shared_from_this());
+    timers().after(500, [b] {
+      if (auto* p = b.get(); p && p->body()) p->body()->applyAngularImpulse(200);
+    }, levelGuard());
+  }
+  std::weak_ptr<engine::Group> watched = targets;
+  timers().after(200, [watched, targetsBefore] {
+    addLeftoverShotsBonus();
+    auto t = watched.lock();
+    addChainBonus(targetsBefore, t ? t->numChildren() : 0);
+  }, levelGuard());
+}
+
+void pushBoxes(double x, double y) {
+  LevelState& s = state();
+  auto boxes = s.boxes.lock();
+  if (!boxes) return;
+  auto members = boxes->children();
+  for (const auto& box : members) {
+    if (!box->alive() || distance(*box, x, y) >= s.blastRadius) continue;
+    if (box->name == "fence_box") {
+      box->removeSelf();
+      break;
+    }
+    double dx = box->x() - x, dy = box->y() - y;
+    double vertical = -(s.boxForceApply - dy) / 100;
+    double horizontal = dx < 0 ? -(s.boxForceApply + dx) / 200 : (s.boxForceApply - dx) / 200;
+    if (box->body()) {
+      box->body()->applyAngularImpulse(horizontal);
+      box->body()->applyLinearImpulse(horizontal, vertical);
+    }
+  }
+}
+
+// The end of the animation: it fades out and goes; a second later firing is
+// free again and the outcome is asked for where the level may be over.
+void removeBlast(engine::Sprite& explosion) {
+  auto& eng = engine::Engine::current();
+  Handle<engine::Sprite> handle(std::static_pointer_cast<engine::Sprite>(explosion.shared_from_this()));
+  engine::TweenParams fade;
+  fade.time = kFadeMs;
+  fade.alpha = 0.0;
+  fade.onComplete = [handle] {
+    if (auto* e = handle.get()) e->removeSelf();
+  };
+  eng.tweens().to(explosion.shared_from_this(), fade);
+  timers().after(kFreeFiringMs, [] {
+    LevelState& st = state();
+    st.holdFiring = false;
+    auto t = st.targets.lock();
+    if ((t && t->numChildren() == 0) || shotsLeft() == 0) retry();
+  }, levelGuard());
+}
+}  // namespace
+
+void Blast(double x, double y, DisplayObject* object) {
+  if (!object || !object->alive()) return;
+  LevelState& s = state();
+  RulesModule& m = rulesModule();
+  auto& eng = engine::Engine::current();
+  object->removeSelf();
+  auto game = s.game.lock();
+  if (!game) return;
+  eng.log().write("blast", {{"x", x}, {"y", y}});
+  engine::SpriteSequence seq{"blast", 1, kFrames, kAnimationMs, false};
+  auto explosion = engine::Sprite::create("explosion.png", kCell, kCell, seq);
+  explosion->name = "explosion";
+  explosion->setPosition(x, y);
+  explosion->setScale(kScale, kScale);
+  game->insert(explosion);
+  explosion->play();
+  m.currentExplosion = explosion;
+  if (m.soundOn == 1 && m.explosionSound) eng.audio().playSound(m.explosionSound);
+  applyBlastArea(x, y);
+  explosion->onEnded = removeBlast;
+  pushBoxes(x, y);
+}
+
+void detonatorSettingsSelect() {
+  RulesModule& m = rulesModule();
+  if (!m.potatoFired) return;
+  if (auto* potato = m.currentPotato.get()) Blast(potato->x(), potato->y(), potato);
+}
+
+}  // namespace rules

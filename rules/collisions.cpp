@@ -1,0 +1,118 @@
+// The potato's collision rules: every contact is judged by the tag of what
+// the potato touched. The boundary walls and the pit swallow potatoes and
+// remove fences, boxes and figures that fall against them.
+#include <cmath>
+
+#include "engine/engine.h"
+#include "rules/common.h"
+#include "rules/level_state.h"
+#include "rules/rules_module.h"
+#include "rules/scoring.h"
+
+namespace rules {
+
+namespace {
+constexpr double kGroundDamping = 0.5;
+constexpr int kFenceSpeed = 100;      // slower than this, a potato explodes against a "fence"
+constexpr int kDirectHitSpeed = 400;  // faster than this, touching a figure scores
+constexpr int kRestingSpeed = 10;     // slower than this, a potato explodes where it is
+constexpr double kDynamiteSpeedX = 50;
+constexpr int kDirectHitPoints = 1000;
+constexpr int kSwallowedFigurePoints = 10000;
+constexpr double kKnockAwayDelayMs = 50;
+
+// Speeds are px/s, rounded down.
+int speedOf(const engine::DisplayObject& o) {
+  if (!o.body()) return 0;
+  double vx, vy;
+  o.body()->linearVelocityPx(vx, vy);
+  return static_cast<int>(std::floor(std::hypot(vx, vy)));
+}
+
+double speedX(const engine::DisplayObject& o) {
+  double vx = 0, vy = 0;
+  if (o.body()) o.body()->linearVelocityPx(vx, vy);
+  return vx;
+}
+
+void stopListening(engine::DisplayObject& potato) { potato.onPostCollision = nullptr; }
+
+void explode(engine::DisplayObject& potato) {
+  stopListening(potato);
+  Blast(potato.x(), potato.y(), &potato);
+}
+
+// The fence becomes a sensor, turns dynamic and tumbles up and to the right,
+// falling through everything below the stage.
+void knockAway(const engine::Handle<engine::DisplayObject>& fence) {
+  engine::DisplayObject* f = fence.get();
+  if (!f || !f->body()) return;
+  f->body()->setSensor(true);
+  f->body()->setType(engine::BodyType::Dynamic);
+  f->body()->applyAngularImpulse(800);
+  f->body()->applyLinearImpulse(30, -20);
+}
+
+void wallCollision(engine::DisplayObject&, engine::DisplayObject& other) {
+  if (other.name == "fence" || other.name == "box") {
+    other.removeSelf();
+  } else if (isTarget(other)) {
+    other.removeSelf();
+    addScore(kSwallowedFigurePoints);
+  }
+}
+
+void potatoCollision(engine::DisplayObject& potato, engine::DisplayObject& other) {
+  LevelState& s = state();
+  const std::string& tag = other.name;
+  if (tag == "ground") {
+    if (potato.body()) {
+      potato.body()->setLinearDamping(kGroundDamping);
+      potato.body()->setAngularDamping(kGroundDamping);
+    }
+  } else if (tag == "fence2") {
+    other.removeSelf();
+    if (auto* box = s.topBox.get(); box && box->body()) box->body()->setType(engine::BodyType::Dynamic);
+  } else if (tag == "woodenBlock") {
+    if (auto* block = s.woodenBlock.get(); block && block->body()) block->body()->setType(engine::BodyType::Dynamic);
+  } else if (tag == "dynamite") {
+    if (std::abs(speedX(potato)) > kDynamiteSpeedX) {
+      explode(potato);
+      return;
+    }
+  } else if (tag == "fence4") {
+    other.removeSelf();
+    explode(potato);
+    return;
+  } else if (tag == "fence") {
+    if (speedOf(potato) < kFenceSpeed) {
+      engine::Handle<engine::DisplayObject> fence(other.shared_from_this());
+      explode(potato);
+      engine::Engine::current().timers().after(kKnockAwayDelayMs, [fence] { knockAway(fence); });
+      return;
+    }
+  }
+  if (tag == "leftWall" || tag == "rightWall") {
+    potato.removeSelf();
+    s.holdFiring = false;
+    if (shotsLeft() == 0) retry();
+    return;
+  }
+  if (isTarget(other) && speedOf(potato) > kDirectHitSpeed && other.field("hit") == 0) {
+    other.setField("hit", 1);
+    addScore(kDirectHitPoints);
+  }
+  if (speedOf(potato) < kRestingSpeed) explode(potato);
+}
+}  // namespace
+
+void startListening(engine::DisplayObject& potato) {
+  LevelState& s = state();
+  if (auto targets = s.targets.lock())
+    for (const auto& figure : targets->children()) figure->setField("hit", 0);
+  for (auto* wall : {s.leftWall.get(), s.rightWall.get(), s.pitFall.get()})
+    if (wall) wall->onPostCollision = wallCollision;
+  potato.onPostCollision = potatoCollision;
+}
+
+}  // namespace rules

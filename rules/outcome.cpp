@@ -1,0 +1,80 @@
+// The outcome of a level: the won overlay (progress recorded, never lowered)
+// when no figure is left, the lost overlay when the shots have run out.
+#include "engine/engine.h"
+#include "hud/counter.h"
+#include "rules/common.h"
+#include "rules/level_state.h"
+#include "rules/overlay.h"
+#include "rules/rules_module.h"
+
+namespace rules {
+
+namespace {
+constexpr int kLastLevel = 40;
+constexpr double kOutcomeTransitionMs = 200;
+
+void switchTo(const char* scene, engine::Effect effect, bool shortTransition) {
+  auto& scenes = engine::Engine::current().scenes();
+  if (shortTransition) scenes.setTransitionTime(kOutcomeTransitionMs);
+  scenes.gotoScene(scene, effect);
+}
+
+void recordProgress(int reached) {
+  RulesModule& m = rulesModule();
+  if (!m.store) m.store = property::init();
+  property::Store& store = *m.store;
+  double stored = store.getProperty(property::kLastLevel, reached - 1).asNumber().value_or(0);
+  if (stored < reached) {
+    store.setProperty(property::kLastLevel, std::min(reached, kLastLevel));
+    store.SaveToFile();
+  }
+}
+
+void showWon(LevelState& s) {
+  s.currentLevel += 1;
+  s.scene = "level" + std::to_string(s.currentLevel);
+  s.holdFiring = true;
+  s.gamePaused = true;
+  recordProgress(s.currentLevel);
+  const bool more = s.currentLevel <= kLastLevel;
+  auto overlay = newOverlay(more ? "level_completed_iphone.png" : "all_levels_completed.png");
+  if (more) addOverlayTap(*overlay, 140, 210, 110, 30, [] { switchTo("loading", engine::Effect::Fade, true); });
+  addOverlayTap(*overlay, 258, 210, 110, 30, [] { switchTo("mainMenu", engine::Effect::CrossFade, false); });
+  raiseOverlay(overlay, false);
+  hud::score().init(hud::CounterOptions{400, 125, 1});
+  rulesModule().outcomeShown = Outcome::Won;
+  engine::Engine::current().log().write(
+      "outcome", {{"result", more ? "won" : "allLevelsDone"}, {"level", s.currentLevel - 1}, {"score", s.gameScore}});
+}
+
+void showLost(LevelState& s) {
+  s.scene = "level" + std::to_string(s.currentLevel);
+  s.gamePaused = true;
+  s.holdFiring = true;
+  auto overlay = newOverlay("level_failed_iphone.png");
+  addOverlayTap(*overlay, 150, 212, 85, 25, [] { switchTo("blank", engine::Effect::Flip, true); });
+  addOverlayTap(*overlay, 258, 212, 110, 25, [] { switchTo("mainMenu", engine::Effect::CrossFade, false); });
+  raiseOverlay(overlay, false);
+  hud::score().init(hud::CounterOptions{395, 125, 1});
+  rulesModule().outcomeShown = Outcome::Lost;
+  engine::Engine::current().log().write("outcome",
+                                        {{"result", "lost"}, {"level", s.currentLevel}, {"score", s.gameScore}});
+}
+}  // namespace
+
+void retry() {
+  LevelState& s = state();
+  RulesModule& m = rulesModule();
+  auto targets = s.targets.lock();
+  const bool cleared = !targets || targets->numChildren() == 0;
+  if (m.outcomeShown == Outcome::Won) return;
+  if (m.outcomeShown == Outcome::Lost && !cleared) return;
+  if (!s.game) return;
+  if (cleared) {
+    showWon(s);
+  } else {
+    showLost(s);
+  }
+}
+
+}  // namespace rules

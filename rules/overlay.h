@@ -1,0 +1,17 @@
+// Overlays laid over a level: a 480 x 320 picture with transparent tap areas.
+#pragma once
+
+#include <functional>
+
+#include "engine/display.h"
+
+namespace rules {
+
+// A new overlay group holding the picture, centred on the stage.
+engine::GroupPtr newOverlay(const char* image);
+void addOverlayTap(engine::Group& overlay, double left, double top, double w, double h, std::function<void()> action);
+// Puts the overlay on top of the level and the score counter (and the shots
+// counter) above it.
+void raiseOverlay(const engine::GroupPtr& overlay, bool withShots);
+
+}  // namespace rules
