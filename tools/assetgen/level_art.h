@@ -1,0 +1,17 @@
+// Level backgrounds: the scene painted from a level's data, the button bar
+// along the bottom, and stand-in pictures for files a level names.
+#pragma once
+
+#include "canvas.h"
+#include "level_data.h"
+
+namespace assetgen {
+
+// Sky, hills, every static invisible body in its art style and, where the
+// catalogue gives no gun picture, the gun. with_images also draws the
+// level's image objects (for the chooser card's preview).
+void draw_level_scene(cairo_t* cr, const GameData& data, const Level& level, bool with_images);
+// PAUSE, RESTART and MENU buttons and the plate behind the counters.
+void draw_level_bar(cairo_t* cr, const CatalogueRow& row);
+
+}  // namespace assetgen

@@ -1,0 +1,64 @@
+#include "terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace assetgen {
+
+namespace {
+
+Pt turn(Pt p, double degrees) {
+    const double a = degrees * std::numbers::pi / 180.0;
+    const double c = std::cos(a), s = std::sin(a);
+    return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+bool painted(const LevelObject& o) {
+    if (o.type != "rect" && o.type != "circle" && o.type != "anchor") return false;
+    if (o.art == "none") return false;
+    // A picture on the backdrop cannot follow a moving body.
+    if (o.body) return o.body->type == "static";
+    return o.art_given;
+}
+
+}  // namespace
+
+std::vector<Piece> painted_pieces(const Level& level, const GameData& data) {
+    std::vector<Piece> pieces;
+    for (const LevelObject& o : level.objects) {
+        if (!painted(o)) continue;
+        const Pt c = o.centre();
+        const bool outlines = o.body && !o.body->outlines.empty() && (o.body->shape.empty() || o.body->shape == "outlines");
+        if (outlines) {
+            for (const auto& name : o.body->outlines) {
+                Piece p{o.art};
+                for (const Pt& v : data.outline(name)) {
+                    const Pt r = turn(v, o.rotation);
+                    p.pts.push_back({c.x + r.x, c.y + r.y});
+                }
+                pieces.push_back(std::move(p));
+            }
+            continue;
+        }
+        if (o.type == "anchor") continue;  // a bare point has nothing to paint
+        const bool round = o.type == "circle" || (o.body && o.body->shape == "circle");
+        if (round) {
+            Piece p{o.art, true, c};
+            p.radius = o.body && o.body->radius > 0 ? o.body->radius : o.radius;
+            if (p.radius <= 0 && o.type == "rect") p.radius = std::min(o.size.x, o.size.y) / 2;
+            if (p.radius > 0) pieces.push_back(std::move(p));
+            continue;
+        }
+        Piece p{o.art};
+        const double hw = o.size.x / 2, hh = o.size.y / 2;
+        for (const Pt corner : {Pt{-hw, -hh}, Pt{hw, -hh}, Pt{hw, hh}, Pt{-hw, hh}}) {
+            const Pt r = turn(corner, o.rotation);
+            p.pts.push_back({c.x + r.x, c.y + r.y});
+        }
+        pieces.push_back(std::move(p));
+    }
+    return pieces;
+}
+
+}  // namespace assetgen
