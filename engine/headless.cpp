@@ -29,6 +29,7 @@ bool HeadlessSession::frame() {
     return false;
   }
   engine_->frame();
+  lastFrameMs_ = engine_->now();
   engine_->advance();
   return true;
 }
@@ -40,7 +41,7 @@ void HeadlessSession::runUntil(double ms) {
 
 void HeadlessSession::finish() {
   auto wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
-  engine_->log().write("end", {{"frames", engine_->clock().frame()}, {"virtualMs", engine_->now()}, {"wallMs", wall}});
+  engine_->log().write("end", {{"frames", engine_->clock().frame()}, {"virtualMs", lastFrameMs_}, {"wallMs", wall}});
   engine_->log().flush();
 }
 

@@ -35,6 +35,7 @@ class HeadlessSession {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<ScriptPlayer> player_;
   std::chrono::steady_clock::time_point started_;
+  double lastFrameMs_ = 0;
   bool quit_ = false;
 };
 
