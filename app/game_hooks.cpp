@@ -1,5 +1,6 @@
 #include "app/game_hooks.h"
 
+#include "app/script_gestures.h"
 #include "app/startup.h"
 #include "rules/level_dump.h"
 
@@ -9,7 +10,7 @@ const engine::GameHooks& gameHooks() {
   static const engine::GameHooks hooks{
       startUp,
       [](engine::Engine&) { return rules::levelStateDump(); },
-      nullptr,
+      makeScriptGesture,
   };
   return hooks;
 }
