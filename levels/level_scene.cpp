@@ -36,7 +36,12 @@ engine::Handle<engine::DisplayObject>* propField(rules::LevelState& s, const std
 }
 }  // namespace
 
-LevelScene::LevelScene(int level) : row_(catalogueRow(level)), data_(loadLevel(level)) {
+LevelScene::LevelScene(int level) : row_(catalogueRow(level)), data_(loadLevel(level)) { setUp(); }
+
+LevelScene::LevelScene(const CatalogueRow& row, LevelData data) : row_(row), data_(std::move(data)) { setUp(); }
+
+void LevelScene::setUp() {
+  const int level = row_.level;
   auto& eng = engine::Engine::current();
   rules::LevelState& s = rules::state();
   eng.input().setMultitouch(true);
@@ -158,5 +163,9 @@ void LevelScene::clean() {
 }
 
 std::unique_ptr<engine::Scene> makeLevelScene(int level) { return std::make_unique<LevelScene>(level); }
+
+std::unique_ptr<engine::Scene> makeLevelScene(const CatalogueRow& row, LevelData data) {
+  return std::make_unique<LevelScene>(row, std::move(data));
+}
 
 }  // namespace levels

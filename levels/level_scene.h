@@ -19,6 +19,8 @@ class LevelScene : public engine::Scene {
  public:
   // The level's set-up: fills the level state and makes its display objects.
   explicit LevelScene(int level);
+  // A level built from given data (purpose-built worlds in tests).
+  LevelScene(const CatalogueRow& row, LevelData data);
   ~LevelScene() override;
   engine::GroupPtr create() override;
   void clean() override;
@@ -28,7 +30,8 @@ class LevelScene : public engine::Scene {
     const ObjectSpec* spec = nullptr;
     engine::ObjectPtr object;  // null for a group entry
   };
-  const CatalogueRow& row_;
+  void setUp();
+  CatalogueRow row_;
   LevelData data_;
   engine::GroupPtr game_;
   Groups groups_;
@@ -39,5 +42,6 @@ class LevelScene : public engine::Scene {
 };
 
 std::unique_ptr<engine::Scene> makeLevelScene(int level);
+std::unique_ptr<engine::Scene> makeLevelScene(const CatalogueRow& row, LevelData data);
 
 }  // namespace levels
