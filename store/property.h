@@ -1,0 +1,87 @@
+// The property store: the player settings and the furthest level reached,
+// kept as key/value lines ("key=value\n") in the file "defaults" in the
+// documents directory. Every screen makes its own Store with init(); stores
+// meet only through the file.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace property {
+
+// The keys the game keeps, and what their values mean.
+inline constexpr const char* kMusicSettings = "musicSettings";                      // 1 on, 0 off
+inline constexpr const char* kSoundSettings = "soundSettings";                      // 1 on, 0 off
+inline constexpr const char* kDifficultyLevelSettings = "difficultyLevelSettings";  // 1 Normal, 0 Easy
+inline constexpr const char* kLastLevel = "lastLevel";                              // highest level open, 1..40
+inline constexpr int kLevelCount = 40;
+
+// A stored value: a text (everything read from the file is text) or a
+// number that a caller stored. Readers compare through asNumber(), so the
+// text "1" and the number 1 behave alike.
+class Value {
+ public:
+  Value() = default;                                      // the empty text
+  Value(std::string text) : v_(std::move(text)) {}        // NOLINT: implicit by design
+  Value(const char* text) : v_(std::string(text)) {}      // NOLINT
+  Value(double number) : v_(number) {}                    // NOLINT
+  Value(int number) : v_(static_cast<double>(number)) {}  // NOLINT
+  Value(bool) = delete;                                   // settings are stored as 1 and 0
+
+  bool isNumber() const { return std::holds_alternative<double>(v_); }
+  bool isText() const { return !isNumber(); }
+  // The number, or the text read as a number: surrounding blanks allowed,
+  // decimal with an optional exponent, or hexadecimal "0x..". Anything
+  // else (including "inf" and "nan") reads as no number.
+  std::optional<double> asNumber() const;
+  // As written to the file: a text as it is, a number in its shortest
+  // decimal form, a whole number without a decimal point.
+  std::string text() const;
+
+  bool operator==(const Value&) const = default;
+
+ private:
+  std::variant<std::string, double> v_;
+};
+
+class Store {
+ public:
+  explicit Store(std::string path) : path_(std::move(path)) {}
+
+  // Stores the value under the key; no value removes the key. Memory only.
+  void setProperty(const std::string& key, std::optional<Value> value);
+  // The key's value; a missing key first gets the default stored under it.
+  // Memory only: the default reaches the file with a later save.
+  Value getProperty(const std::string& key, Value fallback = Value());
+  // Rewrites the whole file from the table. The old file is replaced only
+  // once the new one is complete on disk, so a failed or interrupted save
+  // leaves it as it was. On failure prints "Error occurred"; returns
+  // whether the file was written.
+  bool SaveToFile();
+  // Adds the file's lines to the table, later lines winning. When the file
+  // cannot be read prints "err " and the reason and leaves the table as it was.
+  void GetFromFile();
+
+  const std::map<std::string, Value>& properties() const { return table_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  friend Store init();
+  void load(bool quietWhenUnopened);
+  void applyLine(const std::string& line);
+
+  std::map<std::string, Value> table_;
+  std::string path_;
+};
+
+// A new store over "defaults", loaded from it when the file exists.
+Store init();
+
+// The furthest level reached as a whole number from 1 to 40. A value that
+// is no such number (a fraction, out of range, not a number) reads as 1;
+// the fallback is stored, as getProperty stores it, when the key is missing.
+int lastLevel(Store& store, int fallback = 1);
+
+}  // namespace property

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine_fixture.h"
+#include "store/property.h"
+
+namespace {
+
+std::map<std::string, std::string> asTexts(const property::Store& store) {
+  std::map<std::string, std::string> texts;
+  for (const auto& [key, value] : store.properties()) texts[key] = value.text();
+  return texts;
+}
+
+class PropertyStore : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    makeEngine(dataPath("events.jsonl"));
+  }
+  std::string defaultsPath() const { return dataPath("defaults"); }
+  void writeDefaults(const std::string& content) { std::ofstream(defaultsPath(), std::ios::binary) << content; }
+  std::string readDefaults() const {
+    std::ifstream in(defaultsPath(), std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+  // The event log so far, one record a line.
+  std::vector<nlohmann::json> events() {
+    eng().log().flush();
+    std::ifstream in(dataPath("events.jsonl"));
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+  std::vector<std::string> consoleLines() {
+    std::vector<std::string> texts;
+    for (const auto& e : events())
+      if (e["event"] == "console") texts.push_back(e["text"]);
+    return texts;
+  }
+  std::vector<bool> saveResults() {
+    std::vector<bool> results;
+    for (const auto& e : events())
+      if (e["event"] == "save") results.push_back(e["ok"]);
+    return results;
+  }
+  // Everything in the documents folder but the event log.
+  std::vector<std::string> documents() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir_))
+      if (entry.path().filename() != "events.jsonl") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+struct LoadCase {
+  const char* what;
+  const char* file;
+  std::map<std::string, std::string> table;
+};
+
+TEST_F(PropertyStore, LoadsLinesByTheirEqualsSigns) {
+  const LoadCase cases[] = {
+      {"empty file", "", {}},
+      {"plain lines", "musicSettings=1\nlastLevel=12\n", {{"musicSettings", "1"}, {"lastLevel", "12"}}},
+      {"last line without newline", "a=1\nb=2", {{"a", "1"}, {"b", "2"}}},
+      {"value holding =", "key=a=b\n", {{"key", "a"}}},
+      {"line ending in =", "key=\n", {{"key", ""}}},
+      {"line starting with =", "=value\n", {{"", "value"}}},
+      {"line without =", "novalue\n", {}},
+      {"one-character line", "x\n", {}},
+      {"one-character line that is =", "=\n", {}},
+      {"empty line", "a=1\n\nb=2\n", {{"a", "1"}, {"b", "2"}}},
+      {"empty line removes the empty key", "=v\n\n", {}},
+      {"later line wins", "a=1\na=2\n", {{"a", "2"}}},
+      {"line without = removes an earlier value", "a=1\na\n", {}},
+      {"carriage return stays in the value", "a=1\r\n", {{"a", "1\r"}}},
+  };
+  for (const auto& c : cases) {
+    writeDefaults(c.file);
+    EXPECT_EQ(asTexts(property::init()), c.table) << c.what;
+  }
+  EXPECT_TRUE(consoleLines().empty());
+}
+
+TEST_F(PropertyStore, LoadedValuesAreTextAndAddToTheTable) {
+  writeDefaults("lastLevel=12\n");
+  auto store = property::init();
+  EXPECT_TRUE(store.getProperty("lastLevel").isText());
+  store.setProperty("soundSettings", 0);
+  writeDefaults("musicSettings=0\n");
+  store.GetFromFile();
+  EXPECT_EQ(asTexts(store),
+            (std::map<std::string, std::string>{{"lastLevel", "12"}, {"musicSettings", "0"}, {"soundSettings", "0"}}));
+}
+
+TEST_F(PropertyStore, WithoutAFileDefaultsAreStoredInMemoryOnly) {
+  auto store = property::init();
+  auto level = store.getProperty("lastLevel", 1);
+  EXPECT_TRUE(level.isNumber());
+  EXPECT_EQ(level.asNumber(), 1.0);
+  EXPECT_EQ(store.getProperty("lastLevel", 7).asNumber(), 1.0) << "the first default was stored";
+  EXPECT_EQ(store.getProperty("missing"), property::Value(""));
+  EXPECT_EQ(store.properties().count("missing"), 1u);
+  store.setProperty("lastLevel", std::nullopt);
+  EXPECT_EQ(store.properties().count("lastLevel"), 0u);
+  EXPECT_TRUE(documents().empty());
+  EXPECT_TRUE(consoleLines().empty());
+}
+
+TEST_F(PropertyStore, SavedValuesReadBackAsText) {
+  auto store = property::init();
+  store.setProperty("musicSettings", 0);
+  ASSERT_TRUE(store.SaveToFile());
+  EXPECT_EQ(readDefaults(), "musicSettings=0\n");
+  auto music = property::init().getProperty("musicSettings", 1);
+  EXPECT_EQ(music, property::Value("0"));
+  EXPECT_EQ(music.asNumber(), 0.0);
+  EXPECT_EQ(saveResults(), std::vector<bool>{true});
+  EXPECT_EQ(documents(), std::vector<std::string>{"defaults"}) << "no temporary file stays behind";
+}
+
+TEST_F(PropertyStore, SaveRewritesTheWholeFile) {
+  writeDefaults("old=1\nlastLevel=3\n");
+  auto store = property::init();
+  store.setProperty("old", std::nullopt);
+  store.getProperty("soundSettings", 1);
+  ASSERT_TRUE(store.SaveToFile());
+  EXPECT_EQ(readDefaults(), "lastLevel=3\nsoundSettings=1\n");
+}
+
+TEST(PropertyValue, NumbersAreWrittenInTheirShortestForm) {
+  const std::pair<double, const char*> cases[] = {
+      {1, "1"}, {0, "0"}, {12, "12"}, {40, "40"}, {-3, "-3"}, {0.5, "0.5"}, {0.1, "0.1"}, {1e21, "1e+21"},
+  };
+  for (const auto& [number, text] : cases) EXPECT_EQ(property::Value(number).text(), text) << number;
+}
+
+TEST(PropertyValue, TextsReadAsNumbersTheWayReadersCompareThem) {
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {"1", 1.0},
+      {"0", 0.0},
+      {" 12\t", 12.0},
+      {"3.5", 3.5},
+      {"-2", -2.0},
+      {"+2", 2.0},
+      {"1e2", 100.0},
+      {"0x10", 16.0},
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"1 2", std::nullopt},
+      {"12abc", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"--1", std::nullopt},
+      {"0x", std::nullopt},
+  };
+  for (const auto& [text, number] : cases) EXPECT_EQ(property::Value(text).asNumber(), number) << '"' << text << '"';
+}
+
+TEST_F(PropertyStore, LastLevelReadsAsAWholeLevelNumber) {
+  const std::pair<const char*, int> cases[] = {
+      {"12", 12}, {"1", 1}, {"40", 40}, {"0", 1}, {"41", 1}, {"-3", 1}, {"abc", 1}, {"3.5", 1}, {"", 1},
+  };
+  for (const auto& [text, level] : cases) {
+    writeDefaults(std::string("lastLevel=") + text + "\n");
+    auto store = property::init();
+    EXPECT_EQ(property::lastLevel(store), level) << '"' << text << '"';
+  }
+  std::filesystem::remove(defaultsPath());
+  auto fresh = property::init();
+  EXPECT_EQ(property::lastLevel(fresh, 7), 7) << "a missing key takes the fallback";
+  EXPECT_EQ(fresh.getProperty("lastLevel").asNumber(), 7.0);
+}
+
+TEST_F(PropertyStore, UnreadableFilePrintsTheReasonAndKeepsTheTable) {
+  writeDefaults("lastLevel=5\n");
+  auto store = property::init();
+  std::filesystem::remove(defaultsPath());
+  store.GetFromFile();
+  EXPECT_EQ(asTexts(store), (std::map<std::string, std::string>{{"lastLevel", "5"}}));
+  EXPECT_EQ(consoleLines(), std::vector<std::string>{"err " + defaultsPath() + ": No such file or directory"});
+
+  // A folder where the file should be opens, but does not read.
+  std::filesystem::create_directory(defaultsPath());
+  EXPECT_TRUE(property::init().properties().empty());
+  EXPECT_EQ(consoleLines().back(), "err " + defaultsPath() + ": Is a directory");
+}
+
+TEST_F(PropertyStore, FailedSaveLeavesTheOldFile) {
+  writeDefaults("lastLevel=12\n");
+  auto store = property::init();
+  store.setProperty("lastLevel", 13);
+  // The new contents go to a file beside the old one first; a folder in
+  // its place makes the save fail for any user, root included.
+  std::filesystem::create_directories(dataPath("defaults.saving/keep"));
+  EXPECT_FALSE(store.SaveToFile());
+  EXPECT_EQ(consoleLines(), std::vector<std::string>{"Error occurred"});
+  EXPECT_EQ(saveResults(), std::vector<bool>{false});
+  EXPECT_EQ(readDefaults(), "lastLevel=12\n");
+  EXPECT_TRUE(std::filesystem::exists(dataPath("defaults.saving/keep"))) << "what the save did not make stays";
+  EXPECT_EQ(store.getProperty("lastLevel").asNumber(), 13.0) << "the table is unchanged";
+}
+
+// Saves a large table in a child process whose files may not grow beyond
+// a few bytes, as on a full disk. With the signal of that limit ignored,
+// writes fail; with it left alone, the child dies in the middle of writing.
+// Returns the child's wait status.
+int saveWithFileSizeLimit(bool dieOnLimit) {
+  engine::Engine::current().log().flush();  // the child must not write the parent's lines again
+  pid_t child = ::fork();
+  if (child == 0) {
+    auto store = property::init();
+    for (int i = 0; i < 200; ++i) store.setProperty("key" + std::to_string(i), i);
+    if (!dieOnLimit) std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{64, 64};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    bool saved = store.SaveToFile();
+    ::_exit(saved ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+TEST_F(PropertyStore, SaveFailingWhileWritingLeavesTheOldFile) {
+  writeDefaults("lastLevel=12\n");
+  int status = saveWithFileSizeLimit(false);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reports the failure";
+  EXPECT_EQ(readDefaults(), "lastLevel=12\n");
+  EXPECT_EQ(documents(), std::vector<std::string>{"defaults"}) << "the unfinished file is removed";
+}
+
+TEST_F(PropertyStore, InterruptedSaveLeavesTheOldFile) {
+  writeDefaults("lastLevel=12\nmusicSettings=0\n");
+  int status = saveWithFileSizeLimit(true);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(readDefaults(), "lastLevel=12\nmusicSettings=0\n");
+  auto reread = property::init();
+  EXPECT_EQ(property::lastLevel(reread), 12);
+
+  // The next save goes through despite what the interrupted one left.
+  auto store = property::init();
+  store.setProperty("lastLevel", 13);
+  ASSERT_TRUE(store.SaveToFile());
+  EXPECT_EQ(readDefaults(), "lastLevel=13\nmusicSettings=0\n");
+  EXPECT_EQ(documents(), std::vector<std::string>{"defaults"});
+}
+
+}  // namespace
