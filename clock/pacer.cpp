@@ -1,0 +1,156 @@
+#include "clock/pacer.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/engine.h"
+
+namespace gameclock {
+
+namespace {
+
+engine::Engine& eng() { return engine::Engine::current(); }
+
+// Walks from the newest record to the oldest, so that dropping one does
+// not skip the next.
+template <typename Record>
+void pass(std::vector<std::shared_ptr<Record>>& records, void (Record::*step)()) {
+  for (size_t i = records.size(); i-- > 0;) {
+    if (records[i]->shouldRemove()) {
+      records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      (records[i].get()->*step)();
+    }
+  }
+}
+
+}  // namespace
+
+void PausableTimer::arm(double unscaledDelay, int iterations, bool thenArmPeriods) {
+  speed_ = owner_.speed();
+  auto expiry = [self = self_, thenArmPeriods](engine::TimerEvent& event) {
+    auto timer = self.lock();
+    if (!timer) return;
+    timer->run(event);
+    // After the rest of a paused interval come the remaining full periods.
+    if (thenArmPeriods && !timer->shouldRemove_)
+      timer->arm(timer->duration_, timer->isInfinite_ ? 0 : timer->count_ - timer->counter_, false);
+  };
+  t_ = eng().timers().start(unscaledDelay * speed_, std::move(expiry), iterations);
+}
+
+void PausableTimer::run(engine::TimerEvent& event) {
+  if (!callback_) {
+    cancel();
+    return;
+  }
+  event.userData = userData_;
+  event.name = name_;
+  auto callback = callback_;  // the callback may cancel this timer, which empties callback_
+  callback(event);
+  if (!isInfinite_ && ++counter_ >= count_) cancel();
+  remainingTime_ = duration_;
+  intervalStartTime_ = eng().now();
+}
+
+void PausableTimer::pause() {
+  eng().timers().cancel(t_);
+  if (paused_) return;
+  paused_ = true;
+  pausingTime_ = eng().now();
+  remainingTime_ = std::max(0.0, remainingTime_ - (*pausingTime_ - intervalStartTime_) / speed_);
+}
+
+void PausableTimer::resume() {
+  if (!paused_) return;
+  paused_ = false;
+  if (!isInfinite_ && counter_ >= count_) {
+    cancel();
+    return;
+  }
+  intervalStartTime_ = eng().now();
+  arm(remainingTime_, 1, true);
+}
+
+void PausableTimer::cancel() {
+  eng().timers().cancel(t_);
+  shouldRemove_ = true;
+  callback_ = nullptr;
+}
+
+void PausableTransition::startTween(double progressMade) {
+  const double s = owner_.speed();
+  params_.time = std::max(0.0, originalTime_ - progressMade) * s;
+  t_ = eng().tweens().to(target_.lock(), params_);
+  // Moved back by the progress made, so that a later pause measures the
+  // progress of the whole transition.
+  start_ = eng().now() - progressMade * s;
+  speed_ = s;
+}
+
+void PausableTransition::complete() {
+  if (onComplete_) onComplete_();
+  cancel();
+}
+
+void PausableTransition::pause() {
+  if (elapsed_) return;
+  if (!target_) {
+    cancel();
+    return;
+  }
+  elapsed_ = (eng().now() - start_) / speed_;
+  eng().tweens().cancel(t_);
+}
+
+void PausableTransition::resume() {
+  if (!elapsed_ || shouldRemove_) return;
+  startTween(*elapsed_);
+  elapsed_.reset();
+}
+
+void PausableTransition::cancel() {
+  eng().tweens().cancel(t_);
+  shouldRemove_ = true;
+}
+
+std::shared_ptr<PausableTimer> Pacer::newTimer(double duration, engine::TimerCallback callback, int count,
+                                               std::string name, std::any userData) {
+  if (count < 0) throw std::invalid_argument("a pacer timer runs count >= 1 times, or endlessly with 0");
+  auto timer = std::shared_ptr<PausableTimer>(new PausableTimer(*this));
+  timer->self_ = timer;
+  timer->start_ = timer->intervalStartTime_ = eng().now();
+  timer->duration_ = timer->remainingTime_ = duration;
+  timer->callback_ = std::move(callback);
+  timer->count_ = count;
+  timer->isInfinite_ = count == 0;
+  timer->name_ = std::move(name);
+  timer->userData_ = std::move(userData);
+  timer->arm(duration, count, false);
+  timers_.push_back(timer);
+  return timer;
+}
+
+std::shared_ptr<PausableTransition> Pacer::newTransition(const engine::ObjectPtr& target, engine::TweenParams params) {
+  auto transition = std::shared_ptr<PausableTransition>(new PausableTransition(*this));
+  transition->self_ = transition;
+  transition->target_ = target;
+  transition->originalTime_ = params.time;
+  transition->onComplete_ = std::move(params.onComplete);
+  transition->params_ = std::move(params);
+  transition->params_.onComplete = [self = transition->self_] {
+    if (auto t = self.lock()) t->complete();
+  };
+  transition->startTween(0);
+  transitions_.push_back(transition);
+  return transition;
+}
+
+void Pacer::pauseAllTimers() { pass(timers_, &PausableTimer::pause); }
+void Pacer::resumeAllTimers() { pass(timers_, &PausableTimer::resume); }
+void Pacer::pauseAllTransitions() { pass(transitions_, &PausableTransition::pause); }
+void Pacer::resumeAllTransitions() { pass(transitions_, &PausableTransition::resume); }
+
+Pacer& pacer() { return eng().module<Pacer>(); }
+
+}  // namespace gameclock
