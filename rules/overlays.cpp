@@ -1,5 +1,6 @@
 // The in-game overlays opened from the tap areas along the bottom of every
 // level (pause, restart, back to the menu), and pausing and resuming play.
+#include "clock/pacer.h"
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "rules/common.h"
@@ -19,6 +20,10 @@ void pauseGame() {
   s.gamePaused = true;
   s.holdFiring = true;
   if (auto* e = rulesModule().currentExplosion.get()) e->pause();
+  if (s.pacer) {
+    gameclock::pacer().pauseAllTimers();
+    gameclock::pacer().pauseAllTransitions();
+  }
 }
 
 void resumeGame() {
@@ -28,6 +33,10 @@ void resumeGame() {
     engine::Engine::current().physics().resume();
     s.gamePaused = false;
     s.holdFiring = false;
+    if (s.pacer) {
+      gameclock::pacer().resumeAllTimers();
+      gameclock::pacer().resumeAllTransitions();
+    }
   }, state().game.lock());
   RulesModule& m = rulesModule();
   if (auto* e = m.currentExplosion.get()) e->play();
