@@ -1,0 +1,168 @@
+// gorvanta-solver --level N [--game PATH] [--jobs J] [--out FILE]
+//
+// Finds a sequence of shots that wins a level within its shot allowance:
+// a coarse grid of single shots, then a finer grid around the most
+// promising ones, then shot after shot from the best prefix. Every candidate
+// is played by the game binary, headless and from a fresh start, in
+// parallel on all cores. Writes the first winning sequence as an input
+// script and reports how many shots of the coarse grid win on their own.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "playout.h"
+
+namespace fs = std::filesystem;
+using solver::Playout;
+using solver::Shot;
+
+namespace {
+
+struct Options {
+  int level = 0;
+  std::string game;
+  std::string out;
+  std::string source = GORVANTA_SOURCE_DIR;
+  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+};
+
+struct Candidate {
+  std::vector<Shot> shots;
+  Playout result;
+};
+
+// Plays every candidate, spread over the worker threads.
+void playAll(const solver::Player& player, std::vector<Candidate>& cands, unsigned jobs) {
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> workers;
+  for (unsigned w = 0; w < jobs; ++w)
+    workers.emplace_back([&] {
+      for (size_t i = next++; i < cands.size(); i = next++)
+        cands[i].result = player.play(cands[i].shots, static_cast<int>(i));
+    });
+  for (auto& t : workers) t.join();
+}
+
+std::vector<Shot> grid(double a0, double a1, double da, double p0, double p1, double dp) {
+  std::vector<Shot> g;
+  for (double a = a0; a <= a1 + 1e-9; a += da)
+    for (double p = p0; p <= p1 + 1e-9; p += dp) g.push_back({a, std::clamp(p, 0.6, 3.0)});
+  return g;
+}
+
+// More figures gone is better; then more score.
+bool better(const Playout& a, const Playout& b) {
+  if (a.won != b.won) return a.won;
+  if (a.figuresLeft != b.figuresLeft) return a.figuresLeft >= 0 && (b.figuresLeft < 0 || a.figuresLeft < b.figuresLeft);
+  return a.score > b.score;
+}
+
+std::vector<Candidate> extend(const std::vector<Shot>& prefix, const std::vector<Shot>& shots) {
+  std::vector<Candidate> c;
+  for (const Shot& s : shots) {
+    Candidate k{prefix, {}};
+    k.shots.push_back(s);
+    c.push_back(std::move(k));
+  }
+  return c;
+}
+
+int allowance(const Options& o) {
+  std::ifstream in(o.source + "/levels/data/catalogue.json");
+  auto rows = nlohmann::json::parse(in);
+  return rows.at(o.level - 1).at("shots").get<int>();
+}
+
+bool parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string a = argv[i], v = argv[i + 1];
+    if (a == "--level") o.level = std::stoi(v);
+    else if (a == "--game") o.game = v;
+    else if (a == "--jobs") o.jobs = static_cast<unsigned>(std::max(1, std::stoi(v)));
+    else if (a == "--out") o.out = v;
+    else if (a == "--source") o.source = v;
+    else return false;
+  }
+  if (o.game.empty()) o.game = (fs::read_symlink("/proc/self/exe").parent_path() / "gorvanta").string();
+  if (o.out.empty()) o.out = o.source + "/levels/solutions/level" + std::to_string(o.level) + ".txt";
+  return o.level >= 1 && o.level <= 40 && (argc % 2) == 1;
+}
+
+void writeSolution(const Options& o, const std::vector<Shot>& shots, size_t wins, size_t gridSize) {
+  fs::create_directories(fs::path(o.out).parent_path());
+  std::ofstream out(o.out);
+  out << "# Level " << o.level << ": " << shots.size() << " shot(s) that win it from a fresh start.\n"
+      << "# Found by gorvanta-solver; " << wins << " of " << gridSize << " single shots on its grid win.\n"
+      << solver::scriptFor(shots);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!parse(argc, argv, o)) {
+    std::fprintf(stderr, "usage: gorvanta-solver --level N [--game PATH] [--jobs J] [--out FILE] [--source DIR]\n");
+    return 2;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const fs::path work = fs::temp_directory_path() / ("gorvanta-solver-" + std::to_string(::getpid()));
+  solver::Player player(o.game, o.level, work.string());
+  const int maxShots = allowance(o);
+
+  std::vector<Candidate> coarse = extend({}, grid(-85, 20, 5, 0.6, 3.0, 0.2));
+  playAll(player, coarse, o.jobs);
+  size_t wins = std::count_if(coarse.begin(), coarse.end(), [](const Candidate& c) { return c.result.won; });
+  std::printf("level %d: %zu of %zu single shots win (%.1f%%)\n", o.level, wins, coarse.size(),
+              100.0 * static_cast<double>(wins) / static_cast<double>(coarse.size()));
+
+  std::optional<std::vector<Shot>> solution;
+  for (const auto& c : coarse)
+    if (c.result.won && !solution) solution = c.shots;
+
+  std::vector<Shot> prefix;
+  std::vector<Candidate> pool = coarse;
+  for (int depth = 1; !solution && depth <= maxShots; ++depth) {
+    std::sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return better(a.result, b.result); });
+    // Refine around the most promising shots of this depth.
+    std::vector<Candidate> fine;
+    for (size_t i = 0; i < std::min<size_t>(4, pool.size()); ++i) {
+      const Shot& s = pool[i].shots.back();
+      auto around = extend(prefix, grid(s.angle - 2, s.angle + 2, 1, s.power - 0.1, s.power + 0.1, 0.05));
+      fine.insert(fine.end(), around.begin(), around.end());
+    }
+    playAll(player, fine, o.jobs);
+    pool.insert(pool.end(), fine.begin(), fine.end());
+    std::sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return better(a.result, b.result); });
+    if (pool.front().result.won) {
+      solution = pool.front().shots;
+      break;
+    }
+    if (depth == maxShots) break;
+    // Keep the best shot and search the next one after it.
+    prefix = pool.front().shots;
+    pool = extend(prefix, grid(-85, 20, 5, 0.6, 3.0, 0.2));
+    playAll(player, pool, o.jobs);
+    for (const auto& c : pool)
+      if (c.result.won && !solution) solution = c.shots;
+  }
+  fs::remove_all(work);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (!solution) {
+    std::printf("level %d: no winning sequence within %d shots (%.1f s)\n", o.level, maxShots, seconds);
+    return 1;
+  }
+  writeSolution(o, *solution, wins, coarse.size());
+  std::printf("level %d: won with %zu of %d shots; wrote %s (%.1f s)\n", o.level, solution->size(), maxShots,
+              o.out.c_str(), seconds);
+  return 0;
+}
