@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <stdexcept>
 
 namespace assetgen {
@@ -102,6 +101,18 @@ LevelObject parse_object(const json& j, const GameData& data) {
     return o;
 }
 
+// "level12.json" -> 12; anything else -> 0.
+int level_file_number(const std::string& name) {
+    const std::string head = "level", tail = ".json";
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
+        return 0;
+    }
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+    if (digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
+    return std::stoi(digits);
+}
+
 }  // namespace
 
 Pt LevelObject::centre() const {
@@ -164,16 +175,14 @@ GameData load_game_data(const std::filesystem::path& source) {
         throw std::runtime_error(catalogue.string() + ": " + e.what());
     }
 
-    const std::regex level_name(R"(level([0-9]+)\.json)");
     for (const auto& e : fs::directory_iterator(source / "levels" / "data")) {
-        std::smatch m;
-        const std::string fname = e.path().filename().string();
-        if (!std::regex_match(fname, m, level_name)) continue;
+        const int file_number = level_file_number(e.path().filename().string());
+        if (file_number == 0) continue;
         const json j = read_json(e.path());
         try {
             Level level;
             level.number = j.at("level").get<int>();
-            if (level.number != std::stoi(m[1].str())) throw std::runtime_error("\"level\" does not match the file name");
+            if (level.number != file_number) throw std::runtime_error("\"level\" does not match the file name");
             if (level.number < 1 || level.number > kLevelCount) throw std::runtime_error("level number out of range");
             level.theme = j.value("theme", "meadow");
             for (const auto& o : j.at("objects")) level.objects.push_back(parse_object(o, data));

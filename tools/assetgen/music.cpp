@@ -73,7 +73,7 @@ std::vector<float> menu_music() {
         "E6 - D6 C6 - A5 - . | F5 A5 C6 A5 F5 - . . | E6 - D6 C6 - G5 - . | D5 G5 B5 D6 G6 - - . | "
         "A5 . F5 A5 . C6 - . | B5 . G5 B5 . D6 - . | E6 - C6 - A5 - C6 - | D6 - F6 - B5 - G5 - | ";
     Loop loop(168, 16);
-    Voice lead_voice{Wave::Pulse25, 0.004, 0.14, 0.55, 0.07, 0.17, 5200, 2500, 7, 0.18, 0};
+    Voice lead_voice{Wave::Pulse25, 0.004, 0.14, 0.55, 0.07, 0.2, 5200, 2500, 7, 0.18, 0};
     Voice echo = lead_voice;
     echo.volume = 0.05;
     Voice bass{Wave::Saw, 0.003, 0.09, 0.4, 0.04, 0.26, 700, 1800, 0, 0, 0};
@@ -90,7 +90,7 @@ std::vector<float> menu_music() {
     const std::string hats = repeat("x.x.x.x.x.x.x.x.", 8);
     const std::string open = repeat("..x...x...x...x.", 8);
     for (int half = 0; half < 2; ++half) {
-        loop.drums(Drum::Kick, repeat(".", 128 * half) + kick, 4, 0.85, 0.0);
+        loop.drums(Drum::Kick, repeat(".", 128 * half) + kick, 4, 0.7, 0.0);
         loop.drums(Drum::Snare, repeat(".", 128 * half) + snare, 4, 0.45, 0.05);
         loop.drums(Drum::ClosedHat, repeat(".", 128 * half) + hats, 4, 0.22, 0.3);
         loop.drums(Drum::OpenHat, repeat(".", 128 * half) + open, 4, 0.1, 0.3);
@@ -109,7 +109,7 @@ std::vector<float> gameplay_music() {
         "F5 F5 . D5 F5 . Bb5 . | G5 G5 . E5 G5 . C6 . | A5 . C6 . E6 . C6 A5 | F5 - D5 - A5 - - . | "
         "Bb5 . A5 G5 . F5 G5 . | C6 . Bb5 A5 . G5 E5 . | F5 . A5 C6 F6 . C6 . | E5 - G5 - Bb5 - C6 . | ";
     Loop loop(176, 16);
-    Voice marimba{Wave::Triangle, 0.002, 0.16, 0.12, 0.09, 0.34, 0, 0, 0, 0, 0.35};
+    Voice marimba{Wave::Triangle, 0.002, 0.16, 0.12, 0.09, 0.4, 0, 0, 0, 0, 0.35};
     Voice bell{Wave::Sine, 0.002, 0.3, 0.0, 0.2, 0.08, 0, 0, 0, 0, 0.5};
     Voice bass{Wave::Square, 0.003, 0.07, 0.25, 0.04, 0.2, 600, 1400, 0, 0, 0};
     Voice arp{Wave::Pulse25, 0.002, 0.05, 0.1, 0.03, 0.045, 2800, 1200, 0, 0, 0};
@@ -123,7 +123,7 @@ std::vector<float> gameplay_music() {
     const std::string clap = repeat("....X.......X...", 7) + "....X.......X.xx";
     const std::string shaker = repeat("xx.xxx.xxx.xxx.x", 8);
     for (int half = 0; half < 2; ++half) {
-        loop.drums(Drum::Kick, repeat(".", 128 * half) + kick, 4, 0.75, 0.0);
+        loop.drums(Drum::Kick, repeat(".", 128 * half) + kick, 4, 0.6, 0.0);
         loop.drums(Drum::Clap, repeat(".", 128 * half) + clap, 4, 0.3, -0.1);
         loop.drums(Drum::ClosedHat, repeat(".", 128 * half) + shaker, 4, 0.16, 0.35);
     }

@@ -116,10 +116,10 @@ void two_sided(cairo_t* cr, double w, double h, const char* left, const char* ri
         const double x0 = side == 0 ? 0 : w / 2 + 1;
         cairo_rectangle(cr, x0, 0, w / 2 - 1, h);
         const Rgb base = on ? lit : hex(0x6a707c);
-        fill_vertical(cr, e, h - e, lighter(base, on ? 0.35 : 0.15), darker(base, on ? 0.15 : 0.3));
+        fill_vertical(cr, e, h - e, lighter(base, on ? 0.18 : 0.15), darker(base, on ? 0.15 : 0.3));
         if (on) {
             cairo_rectangle(cr, x0 + 3, e + 1, w / 2 - 7, (h - 2 * e) * 0.4);
-            set_colour(cr, {1, 1, 1}, 0.25);
+            set_colour(cr, {1, 1, 1}, 0.18);
             cairo_fill(cr);
         }
         cairo_restore(cr);
