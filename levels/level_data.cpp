@@ -150,11 +150,17 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where) {
       label += " (\"" + objects[i]["name"].get<std::string>() + "\")";
     d.objects.push_back(parseObject(objects[i], label));
   }
-  for (const auto& o : d.objects) {
-    bool member = std::any_of(d.objects.begin(), d.objects.end(), [&](const ObjectSpec& m) {
-      return m.type != ObjectSpec::Type::Group && m.group == o.group;
-    });
-    if (o.type == ObjectSpec::Type::Group && !member) f.fail("objects", "group \"" + o.group + "\" has no members");
+  // Every group with members is drawn where its one group entry stands.
+  for (const char* g : kGroups) {
+    auto count = [&](bool entry) {
+      return std::count_if(d.objects.begin(), d.objects.end(), [&](const ObjectSpec& o) {
+        return o.group == g && (o.type == ObjectSpec::Type::Group) == entry;
+      });
+    };
+    if (count(true) > 1) f.fail("objects", std::string("group \"") + g + "\" is placed twice");
+    if (count(true) == 1 && count(false) == 0) f.fail("objects", std::string("group \"") + g + "\" has no members");
+    if (count(true) == 0 && count(false) > 0)
+      f.fail("objects", std::string("group \"") + g + "\" has members but no group entry");
   }
   if (doc.contains("machinery")) {
     if (!doc.at("machinery").is_array()) f.fail("machinery", "must be a list");
