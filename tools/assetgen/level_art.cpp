@@ -49,11 +49,7 @@ void draw_level_scene(cairo_t* cr, const GameData& data, const Level& level, boo
     cairo_clip(cr);
     draw_sky(cr, t, rng);
     draw_hills(cr, t, rng, 150);
-    int index = 0;
-    for (const Piece& piece : painted_pieces(level, data)) {
-        Rng piece_rng("level" + std::to_string(level.number) + "piece" + std::to_string(index++));
-        paint_piece(cr, piece, t, piece_rng);
-    }
+    paint_pieces(cr, painted_pieces(level, data), t, "level" + std::to_string(level.number));
     if (!row.gun) {
         const Pt g = painted_gun_centre(row);
         draw_gun(cr, g.x, g.y, row.reverse);

@@ -55,7 +55,7 @@ void main_menu(cairo_t* cr) {
     cairo_scale(cr, 2.3, 2.3);
     draw_gun(cr, 0, 0, false);
     cairo_restore(cr);
-    potato_trail(cr, {128, 150}, {190, 40}, {300, 130}, 2);
+    potato_trail(cr, {127, 164}, {190, 30}, {300, 130}, 2);
     // A figure waiting on the far side.
     draw_figure(cr, large_figure(), 408, 226, 35, 43);
     title_text(cr, "GORVANTA", 240, 58, 62, hex(0xffe45a), hex(0xf07a18), hex(0x4a1e08));

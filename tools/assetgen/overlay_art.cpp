@@ -67,19 +67,33 @@ void icon(cairo_t* cr, Icon which) {
     case Icon::SadPotato:
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
-        cairo_rotate(cr, -0.2);
-        draw_potato(cr, -22, -25, 44, 50);
+        cairo_rotate(cr, -0.15);
+        draw_potato(cr, -24, -27, 48, 54);
         cairo_restore(cr);
         for (const double s : {-1.0, 1.0}) {
-            cairo_move_to(cr, cx + s * 11 - 4, cy - 6);
-            cairo_line_to(cr, cx + s * 11 + 4, cy - 6);
-            stroke(cr, palette::outline, 2.5);
+            cairo_save(cr);
+            cairo_translate(cr, cx + s * 9, cy - 5);
+            cairo_scale(cr, 1, 1.2);
+            cairo_arc(cr, 0, 0, 5, 0, 2 * kPi);
+            cairo_restore(cr);
+            set_colour(cr, {1, 1, 1});
+            cairo_fill_preserve(cr);
+            stroke(cr, palette::outline, 1.5);
+            cairo_arc(cr, cx + s * 8, cy - 2.5, 2.3, 0, 2 * kPi);
+            set_colour(cr, palette::outline);
+            cairo_fill(cr);
+            cairo_move_to(cr, cx + s * 14, cy - 12);
+            cairo_line_to(cr, cx + s * 4, cy - 15);
+            stroke(cr, palette::outline, 2.2);
         }
-        cairo_arc(cr, cx, cy + 14, 8, kPi * 1.15, kPi * 1.85);
+        cairo_arc(cr, cx, cy + 17, 7, kPi * 1.15, kPi * 1.85);
         stroke(cr, palette::outline, 2.5);
-        cairo_arc(cr, cx + 13, cy + 2, 3, 0, 2 * kPi);
+        cairo_move_to(cr, cx + 13, cy + 1);
+        cairo_curve_to(cr, cx + 10, cy + 6, cx + 10, cy + 9, cx + 13, cy + 9);
+        cairo_curve_to(cr, cx + 16, cy + 9, cx + 16, cy + 6, cx + 13, cy + 1);
         set_colour(cr, hex(0x6ac8ff));
-        cairo_fill(cr);
+        cairo_fill_preserve(cr);
+        stroke(cr, hex(0x2a6aa8), 1);
         break;
     case Icon::Pause:
         for (const double s : {-1.0, 1.0}) {

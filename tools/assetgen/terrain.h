@@ -25,8 +25,9 @@ struct Piece {
 // turned by the object's rotation.
 std::vector<Piece> painted_pieces(const Level& level, const GameData& data);
 
-// Paints one piece in its art style (earth, rock, wood, plank, metal,
-// bush, tree; none paints nothing).
-void paint_piece(cairo_t* cr, const Piece& piece, const Theme& t, Rng& rng);
+// Paints pieces in order, each in its art style (earth, rock, wood, plank,
+// metal, bush, tree; none paints nothing, anything else is earth); runs of neighbouring earth (or rock) pieces share
+// one outline, so a ground made of several outlines reads as one mass.
+void paint_pieces(cairo_t* cr, const std::vector<Piece>& pieces, const Theme& t, const std::string& seed);
 
 }  // namespace assetgen

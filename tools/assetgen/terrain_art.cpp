@@ -80,7 +80,7 @@ double grain_angle(const Piece& p) {
     return angle;
 }
 
-void earth(cairo_t* cr, const Piece& p, const Theme& t, Rng& rng) {
+void earth(cairo_t* cr, const Piece& p, const Theme& t, Rng& rng, bool outline) {
     const Bounds b = bounds(p);
     shape(cr, p);
     fill_vertical(cr, b.y0, b.y0 + std::max(40.0, b.y1 - b.y0), lighter(t.soil, 0.08), darker(t.soil, 0.12), true);
@@ -112,8 +112,10 @@ void earth(cairo_t* cr, const Piece& p, const Theme& t, Rng& rng) {
         stroke(cr, t.lip, 8);
     }
     cairo_restore(cr);
-    shape(cr, p);
-    stroke(cr, darker(t.soil_dark, 0.3), 1.8);
+    if (outline) {
+        shape(cr, p);
+        stroke(cr, darker(t.soil_dark, 0.3), 1.8);
+    }
     for (const auto& [a, c] : top_edges(p)) {
         cairo_move_to(cr, a.x, a.y);
         cairo_line_to(cr, c.x, c.y);
@@ -138,7 +140,7 @@ void earth(cairo_t* cr, const Piece& p, const Theme& t, Rng& rng) {
     }
 }
 
-void rock(cairo_t* cr, const Piece& p, const Theme&, Rng& rng) {
+void rock(cairo_t* cr, const Piece& p, Rng& rng, bool outline) {
     const Bounds b = bounds(p);
     shape(cr, p);
     fill_vertical(cr, b.y0, b.y1, hex(0xa6a6ae), hex(0x6a6a74), true);
@@ -157,8 +159,10 @@ void rock(cairo_t* cr, const Piece& p, const Theme&, Rng& rng) {
         stroke(cr, hex(0xd0d0d8), 5);
     }
     cairo_restore(cr);
-    shape(cr, p);
-    stroke(cr, hex(0x34343c), 1.8);
+    if (outline) {
+        shape(cr, p);
+        stroke(cr, hex(0x34343c), 1.8);
+    }
 }
 
 void timber(cairo_t* cr, const Piece& p, Rng& rng, Rgb base, bool planks) {
@@ -243,14 +247,12 @@ void leaves(cairo_t* cr, const Piece& p, Rng& rng, Rgb base) {
     cairo_restore(cr);
 }
 
-}  // namespace
-
-void paint_piece(cairo_t* cr, const Piece& piece, const Theme& t, Rng& rng) {
+void paint_one(cairo_t* cr, const Piece& piece, const Theme& t, Rng& rng, bool outline) {
     cairo_save(cr);
     const std::string& art = piece.art;
     if (art == "none") {
     } else if (art == "rock") {
-        rock(cr, piece, t, rng);
+        rock(cr, piece, rng, outline);
     } else if (art == "wood") {
         timber(cr, piece, rng, hex(0x9a6234), false);
     } else if (art == "plank") {
@@ -266,9 +268,44 @@ void paint_piece(cairo_t* cr, const Piece& piece, const Theme& t, Rng& rng) {
             timber(cr, piece, rng, hex(0x6e4628), false);
         }
     } else {
-        earth(cr, piece, t, rng);
+        earth(cr, piece, t, rng, outline);
     }
     cairo_restore(cr);
+}
+
+// Ground-like styles (earth, and unknown ones painted as earth, and rock)
+// whose neighbouring pieces read as one mass.
+bool merges(const std::string& art) {
+    for (const char* separate : {"none", "wood", "plank", "metal", "bush", "tree"}) {
+        if (art == separate) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void paint_pieces(cairo_t* cr, const std::vector<Piece>& pieces, const Theme& t, const std::string& seed) {
+    for (std::size_t i = 0; i < pieces.size();) {
+        std::size_t end = i + 1;
+        if (merges(pieces[i].art)) {
+            while (end < pieces.size() && pieces[end].art == pieces[i].art) ++end;
+        }
+        const bool merged = end - i > 1;
+        if (merged) {
+            // One outline round the whole run: stroked under every fill, so
+            // only its outer half shows and inner seams disappear.
+            const Rgb ink = pieces[i].art == "rock" ? hex(0x34343c) : darker(t.soil_dark, 0.3);
+            for (std::size_t k = i; k < end; ++k) {
+                shape(cr, pieces[k]);
+                stroke(cr, ink, 3.6);
+            }
+        }
+        for (std::size_t k = i; k < end; ++k) {
+            Rng rng(seed + "piece" + std::to_string(k));
+            paint_one(cr, pieces[k], t, rng, !merged);
+        }
+        i = end;
+    }
 }
 
 }  // namespace assetgen
