@@ -41,6 +41,7 @@ void data_card(cairo_t* cr, const GameData& data, const Level& level) {
     cairo_translate(cr, kInnerX, kInnerY);
     cairo_scale(cr, kInnerW / 480, kInnerH / 320);
     draw_level_scene(cr, data, level, true);
+    draw_bar_strip(cr);
     cairo_restore(cr);
     inner_edge(cr);
 }

@@ -63,13 +63,17 @@ void draw_level_scene(cairo_t* cr, const GameData& data, const Level& level, boo
     cairo_restore(cr);
 }
 
-void draw_level_bar(cairo_t* cr, const CatalogueRow& row) {
-    // A strip under the buttons, so they stand on something in every level.
+void draw_bar_strip(cairo_t* cr) {
     cairo_rectangle(cr, 0, 291, kStageW, kStageH - 291);
     fill_vertical(cr, 291, kStageH, hex(0x3a3f5c), hex(0x1c2033));
     cairo_move_to(cr, 0, 291.5);
     cairo_line_to(cr, kStageW, 291.5);
     stroke(cr, {1, 1, 1}, 1, false, 0.3);
+}
+
+void draw_level_bar(cairo_t* cr, const CatalogueRow& row) {
+    // A strip under the buttons, so they stand on something in every level.
+    draw_bar_strip(cr);
     button(cr, 0, 295, 75, 30, "PAUSE", palette::blue, 13);
     button(cr, 88, 295, 85, 30, "RESTART", palette::orange, 13);
     button(cr, 184, 295, 105, 30, "MENU", palette::purple, 13);

@@ -11,7 +11,10 @@ namespace assetgen {
 // catalogue gives no gun picture, the gun. with_images also draws the
 // level's image objects (for the chooser card's preview).
 void draw_level_scene(cairo_t* cr, const GameData& data, const Level& level, bool with_images);
-// PAUSE, RESTART and MENU buttons and the plate behind the counters.
+// The strip along the bottom the buttons stand on.
+void draw_bar_strip(cairo_t* cr);
+// PAUSE, RESTART and MENU buttons on the strip and the plate behind the
+// counters.
 void draw_level_bar(cairo_t* cr, const CatalogueRow& row);
 
 }  // namespace assetgen
