@@ -10,15 +10,14 @@ namespace {
 constexpr double kDueSlackMs = 1e-6;
 }  // namespace
 
-TimerId Timers::start(double delayMs, TimerCallback callback, int iterations, std::weak_ptr<const void> guard) {
+TimerId Timers::start(double delayMs, TimerCallback callback, int iterations, Guard guard) {
   TimerId id = next_++;
-  bool guarded = !guard.expired();
   timers_.push_back(Entry{id, std::max(0.0, delayMs), clock_.now() + std::max(0.0, delayMs), std::max(0, iterations), 0,
-                          std::move(callback), std::move(guard), guarded, false});
+                          std::move(callback), std::move(guard), false});
   return id;
 }
 
-TimerId Timers::after(double delayMs, std::function<void()> fn, std::weak_ptr<const void> guard) {
+TimerId Timers::after(double delayMs, std::function<void()> fn, Guard guard) {
   return start(delayMs, [fn = std::move(fn)](TimerEvent&) { fn(); }, 1, std::move(guard));
 }
 
@@ -42,7 +41,7 @@ void Timers::update() {
   for (const auto& [when, id] : due) {
     auto it = std::find_if(timers_.begin(), timers_.end(), [id = id](const Entry& e) { return e.id == id; });
     if (it == timers_.end() || it->cancelled) continue;
-    if (it->guarded && it->guard.expired()) {
+    if (it->guard && it->guard->expired()) {
       it->cancelled = true;
       continue;
     }

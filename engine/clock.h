@@ -45,10 +45,11 @@ class Timers {
   explicit Timers(const Clock& clock) : clock_(clock) {}
 
   // Calls back after delayMs, iterations times (0: without end). With a
-  // live guard, the timer does nothing and is dropped once the guard has
-  // gone (a scene's group, say).
-  TimerId start(double delayMs, TimerCallback callback, int iterations = 1, std::weak_ptr<const void> guard = {});
-  TimerId after(double delayMs, std::function<void()> fn, std::weak_ptr<const void> guard = {});
+  // guard, the timer does nothing and is dropped once the guard has gone
+  // (a scene's group, say), or at once if it had gone already.
+  using Guard = std::optional<std::weak_ptr<const void>>;
+  TimerId start(double delayMs, TimerCallback callback, int iterations = 1, Guard guard = std::nullopt);
+  TimerId after(double delayMs, std::function<void()> fn, Guard guard = std::nullopt);
   // Cancelling an unknown, finished or cancelled timer does nothing.
   void cancel(TimerId id);
   bool active(TimerId id) const;
@@ -63,8 +64,7 @@ class Timers {
     int iterations;  // 0: without end
     int runs;
     TimerCallback callback;
-    std::weak_ptr<const void> guard;
-    bool guarded;
+    Guard guard;
     bool cancelled;
   };
   const Clock& clock_;

@@ -61,6 +61,7 @@ void LevelScene::setUp() {
   s.boxes = groups_.boxes;
   s.fence3 = groups_.fence3;
   s.game = game_;
+  s.levelAlive = alive_;
 
   s.currentLevel = level;
   s.currentLevelTotalShots = row_.shots;

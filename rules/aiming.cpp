@@ -153,7 +153,7 @@ void rotateArrowAndSetPower(engine::TouchEvent& event) {
       s.lastX = 0;
       s.lastY = 0;
       s.touchingScreen = std::max(0, s.touchingScreen - 1);
-      eng.timers().after(kFireDelayMs, fireAfterRelease, s.game.lock());
+      eng.timers().after(kFireDelayMs, fireAfterRelease, levelGuard());
       break;
     case engine::Phase::Stationary: showArrow(); break;
   }

@@ -43,9 +43,6 @@ int distance(const DisplayObject& a, double x, double y) { return distance(a.x()
 
 engine::Timers& timers() { return engine::Engine::current().timers(); }
 
-// Guards every delayed step of a blast: it does nothing once its level is gone.
-std::weak_ptr<const void> levelGuard() { return state().game.lock(); }
-
 void removeLater(const Handle<DisplayObject>& o, double ms) {
   timers().after(ms, [o] {
     if (auto* p = o.get()) p->removeSelf();

@@ -6,6 +6,8 @@ namespace rules {
 
 LevelState& state() { return engine::Engine::current().module<LevelState>(); }
 
+std::weak_ptr<const void> levelGuard() { return state().levelAlive; }
+
 void LevelState::resetLevelObjects() {
   scoreGroup.reset();
   shotsGroup.reset();

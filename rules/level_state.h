@@ -43,6 +43,11 @@ struct LevelState {
   engine::Handle<engine::DisplayObject> leftWall, rightWall, pitFall;
   engine::Handle<engine::DisplayObject> barrel, slidingWood, wall1, wall2, topBox, woodenBlock, dummyPipe;
 
+  // Alive while the level now played is on stage: delayed rules guard on it,
+  // so a timer of a level that has been left (even one still fading out)
+  // does nothing.
+  std::weak_ptr<const void> levelAlive;
+
   // Set once a level with driven machinery has loaded the pausable clock;
   // kept for the run.
   bool pacer = false;
@@ -52,6 +57,9 @@ struct LevelState {
 };
 
 LevelState& state();
+
+// The guard for timers and tweens of the level now played.
+std::weak_ptr<const void> levelGuard();
 
 // True when the object is a member of the current level's targets group.
 bool isTarget(const engine::DisplayObject& o);

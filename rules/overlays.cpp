@@ -37,7 +37,7 @@ void resumeGame() {
       gameclock::pacer().resumeAllTimers();
       gameclock::pacer().resumeAllTransitions();
     }
-  }, state().game.lock());
+  }, levelGuard());
   RulesModule& m = rulesModule();
   if (auto* e = m.currentExplosion.get()) e->play();
   if (auto* overlay = m.openOverlay.get()) overlay->removeSelf();
