@@ -247,6 +247,17 @@ void leaves(cairo_t* cr, const Piece& p, Rng& rng, Rgb base) {
     cairo_restore(cr);
 }
 
+// A tree's round pieces are its crown; long ones its trunk, boughs and roots.
+bool crown_like(const Piece& p) {
+    if (p.circle) return true;
+    double perimeter = 0;
+    for (std::size_t i = 0; i < p.pts.size(); ++i) {
+        const Pt a = p.pts[i], b = p.pts[(i + 1) % p.pts.size()];
+        perimeter += std::hypot(b.x - a.x, b.y - a.y);
+    }
+    return perimeter > 0 && 4 * kPi * std::abs(signed_area(p.pts)) / (perimeter * perimeter) > 0.8;
+}
+
 void paint_one(cairo_t* cr, const Piece& piece, const Theme& t, Rng& rng, bool outline) {
     cairo_save(cr);
     const std::string& art = piece.art;
@@ -262,7 +273,7 @@ void paint_one(cairo_t* cr, const Piece& piece, const Theme& t, Rng& rng, bool o
     } else if (art == "bush") {
         leaves(cr, piece, rng, hex(0x3f9a34));
     } else if (art == "tree") {
-        if (piece.circle) {
+        if (crown_like(piece)) {
             leaves(cr, piece, rng, hex(0x2f8a3a));
         } else {
             timber(cr, piece, rng, hex(0x6e4628), false);
