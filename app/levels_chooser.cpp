@@ -1,0 +1,113 @@
+// The level chooser: the 40 levels as picture cards in the carousel. Cards up
+// to the furthest level reached open their level when tapped; the others
+// show a lock and pass taps on. On entry the carousel runs quickly to the
+// furthest level reached. Two invisible areas at the bottom lead to the main
+// menu and to the settings screen.
+#include <string>
+
+#include "app/scene_table.h"
+#include "app/slider.h"
+#include "engine/engine.h"
+#include "rules/level_state.h"
+#include "store/property.h"
+
+namespace app {
+
+namespace {
+constexpr double kSliderX = 104;  // half the stage width less 272
+constexpr double kSliderY = 55;
+constexpr double kBadgeX = 38, kBadgeY = 47;
+constexpr double kBadgeWidth = 61, kBadgeHeight = 59;
+constexpr double kDigitWidth = 15, kDigitHeight = 19;
+constexpr double kTensX = 30, kUnitsX = 45;
+
+// A level card: a group drawn around its centre. Its picture spans
+// (0, 0) to (301, 213) in card coordinates; `place` converts them.
+class Card : public engine::Group {
+ public:
+  bool locked = false;
+  int id = 0;
+  void place(const engine::ObjectPtr& o, double cardX, double cardY) {
+    o->setPosition(cardX - slider::kCardWidth / 2, cardY - slider::kCardHeight / 2);
+    insert(o);
+  }
+};
+
+std::shared_ptr<Card> renderSlide(int level, const std::string& picture) {
+  auto card = std::make_shared<Card>();
+  card->name = "card" + std::to_string(level);
+  card->place(engine::Image::create(picture, slider::kCardWidth, slider::kCardHeight), slider::kCardWidth / 2,
+              slider::kCardHeight / 2);
+  card->place(engine::Image::create("level_point.png", kBadgeWidth, kBadgeHeight), kBadgeX, kBadgeY);
+  auto digit = [](int d) { return engine::Image::create("y" + std::to_string(d) + ".png", kDigitWidth, kDigitHeight); };
+  if (level < 10) {
+    card->place(digit(level), kBadgeX, kBadgeY);
+  } else {
+    card->place(digit(level / 10), kTensX, kBadgeY);
+    card->place(digit(level % 10), kUnitsX, kBadgeY);
+  }
+  return card;
+}
+
+bool openLevel(const Card& card) {
+  if (card.locked) return false;
+  engine::Engine::current().scenes().gotoScene("level" + std::to_string(card.id), engine::Effect::Fade);
+  return true;
+}
+
+std::shared_ptr<engine::Rect> sceneArea(double left, double top, const char* name, const char* goesTo) {
+  auto area = engine::Rect::create(left, top, 120, 30);
+  area->name = name;
+  area->fill.a = 0;
+  area->onTap = [goesTo](engine::TapEvent&) {
+    engine::Engine::current().scenes().gotoScene(goesTo, engine::Effect::CrossFade);
+    return true;
+  };
+  return area;
+}
+
+class LevelsChooser : public engine::Scene {
+ public:
+  LevelsChooser() {
+    game_ = engine::Group::create();
+    rules::state().game = game_;
+    background_ = engine::Image::create("level_select_img_bg.png", 480, 320);
+    background_->setPosition(240, 160);
+    menuArea_ = sceneArea(220, 290, "chooserMenuArea", "mainMenu");
+    settingsArea_ = sceneArea(350, 290, "chooserSettingsArea", "settings");
+  }
+
+  engine::GroupPtr create() override {
+    auto store = property::init();
+    const int lastLevel = property::lastLevel(store);
+    game_->insert(background_);
+    slider::init();
+    const auto& carousel = slider::getSprite();
+    carousel->setPosition(kSliderX, kSliderY);
+    game_->insert(carousel);
+    for (int n = 1; n <= property::kLevelCount; ++n) {
+      const bool locked = n > lastLevel;
+      auto card =
+          renderSlide(n, locked ? "level_select_img_locked.png" : "level_select_img_" + std::to_string(n) + ".png");
+      card->locked = locked;
+      card->id = n;
+      // The handler lives on the card, so the card outlives every call.
+      card->onTap = [self = card.get()](engine::TapEvent&) { return openLevel(*self); };
+      slider::addSlide(card);
+    }
+    game_->insert(menuArea_);
+    game_->insert(settingsArea_);
+    slider::tapCb(lastLevel);
+    return game_;
+  }
+
+ private:
+  engine::GroupPtr game_;
+  std::shared_ptr<engine::Image> background_;
+  std::shared_ptr<engine::Rect> menuArea_, settingsArea_;
+};
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeLevelsChooser() { return std::make_unique<LevelsChooser>(); }
+
+}  // namespace app

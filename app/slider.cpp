@@ -1,0 +1,157 @@
+#include "app/slider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/engine.h"
+
+namespace slider {
+
+namespace {
+constexpr double kCardCentreY = kCardHeight / 2;
+// Where a card from 2 on stands, in the outer group, while the carousel
+// rests on it (card 1 stands at half its width).
+constexpr double kRestingCardX = 135.0;
+
+// The carousel's state, kept for the run and reset by init().
+struct Carousel {
+  engine::GroupPtr outer;
+  engine::GroupPtr slides;
+  bool dragging = false;
+  int settled = 1;
+  double touchStartX = 0;
+  double slidesStartX = 0;  // the slides group's x when the touch started
+  double lastTouchX = 0;
+  double lastTouchTime = 0;
+  // The x step of the latest move event, of this touch or an earlier one:
+  // a touch that never moves is released with the movement before it.
+  double lastMovement = 0;
+  std::optional<engine::TweenId> snap;
+};
+
+Carousel& carousel() { return engine::Engine::current().module<Carousel>(); }
+
+double now() { return engine::Engine::current().now(); }
+
+void cancelSnap(Carousel& c) {
+  if (c.snap) engine::Engine::current().tweens().cancel(*c.snap);
+  c.snap.reset();
+}
+
+int slideCount(const Carousel& c) { return static_cast<int>(c.slides->numChildren()); }
+
+void scaleSlide(const Carousel& c, int k, double scale) {
+  if (auto card = c.slides->child(static_cast<size_t>(k - 1))) card->setScale(scale, scale);
+}
+
+int nearestSlide(double slidesX) {
+  return 1 + static_cast<int>(std::floor((kSlideSpacing / 2 - slidesX) / kSlideSpacing));
+}
+
+bool onSlidesTouch(engine::TouchEvent& event) {
+  switch (event.phase) {
+    case engine::Phase::Began: startDrag(event); break;
+    case engine::Phase::Ended: endDrag(event); break;
+    case engine::Phase::Moved:
+    case engine::Phase::Stationary:
+    case engine::Phase::Cancelled: dragMove(event); break;
+  }
+  return true;
+}
+}  // namespace
+
+void init() {
+  Carousel& c = carousel();
+  cancelSnap(c);
+  c = Carousel{};
+  c.outer = engine::Group::create();
+  c.outer->name = "slider";
+  c.slides = engine::Group::create();
+  c.slides->name = "slides";
+  c.slides->onTouch = onSlidesTouch;
+  c.outer->insert(c.slides);
+}
+
+const engine::GroupPtr& getSprite() { return carousel().outer; }
+
+void addSlide(const engine::ObjectPtr& card) {
+  Carousel& c = carousel();
+  card->setRefPoint(engine::RefPoint::Center);
+  c.slides->insert(card);
+  const int k = slideCount(c);
+  if (k == 1) {
+    card->setPosition(kCardWidth / 2, kCardCentreY);
+  } else {
+    card->setScale(kNeighbourScale, kNeighbourScale);
+    card->setPosition((k - 1) * kSlideSpacing + kRestingCardX, kCardCentreY);
+  }
+}
+
+void tapCb(int k) { snapToSlide(k, kTapCbSpeed); }
+
+void startDrag(const engine::TouchEvent& event) {
+  Carousel& c = carousel();
+  c.dragging = true;
+  c.touchStartX = event.x;
+  c.lastTouchX = event.x;
+  c.slidesStartX = c.slides->x();
+  c.lastTouchTime = now();
+  cancelSnap(c);
+}
+
+void dragMove(const engine::TouchEvent& event) {
+  Carousel& c = carousel();
+  if (!c.dragging) startDrag(event);
+  c.lastMovement = event.x - c.lastTouchX;
+  c.lastTouchX = event.x;
+  c.lastTouchTime = now();
+  c.slides->setX(c.slidesStartX + (event.x - c.touchStartX));
+}
+
+void endDrag(const engine::TouchEvent&) {
+  Carousel& c = carousel();
+  c.dragging = false;
+  const double dtMs = std::max(now() - c.lastTouchTime, kMinReleaseDtMs);
+  const double velocity = c.lastMovement / (dtMs / 1000.0);
+  int target = 0;
+  double speed = kSnapSpeed;
+  if (std::abs(velocity) > kFlickSpeed) {
+    // A flick to the right goes one card back, to the left one card on.
+    target = c.settled - (velocity > 0 ? 1 : -1);
+    speed = velocity;
+  } else {
+    target = nearestSlide(c.slides->x());
+  }
+  if (target < 1 || target > slideCount(c)) {
+    // Beyond either end: back to where the carousel last rested.
+    target = c.settled;
+    speed = kSnapSpeed;
+  }
+  snapToSlide(target, speed);
+}
+
+void snapToSlide(int k, double speed) {
+  Carousel& c = carousel();
+  cancelSnap(c);
+  const double destination = -(k - 1) * kSlideSpacing;
+  const double durationMs = 1000.0 * std::abs(c.slides->x() - destination) / std::abs(speed);
+  c.snap = engine::Engine::current().tweens().to(
+      c.slides,
+      engine::TweenParams{
+          .time = durationMs, .easing = engine::Easing::InOutQuad, .x = destination, .onComplete = onSnapComplete});
+}
+
+void onSnapComplete() {
+  Carousel& c = carousel();
+  c.snap.reset();
+  c.settled = nearestSlide(c.slides->x());
+  c.slidesStartX = c.slides->x();
+  // Only the settled card and its two neighbours change: a card that was
+  // full size elsewhere stays so until it next neighbours the settled one.
+  if (c.settled > 1) scaleSlide(c, c.settled - 1, kNeighbourScale);
+  if (c.settled < slideCount(c)) scaleSlide(c, c.settled + 1, kNeighbourScale);
+  scaleSlide(c, c.settled, 1.0);
+}
+
+}  // namespace slider
