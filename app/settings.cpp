@@ -21,47 +21,41 @@ struct Area {
   double left, top, width, height;
 };
 
-// One switch: the image shown for the value 1 (on the right half's tap
-// area) and for 0 (on the left half's), sharing one place.
+void startMenuMusic() {
+  AppAudio& audio = appAudio();
+  if (auto channel = playMusic(audio.mainMenuMusic)) audio.mainMenuMusicChannel = channel;
+}
+
+void stopMenuMusic() { stopChannel(appAudio().mainMenuMusicChannel); }
+
+// One side of a switch: its image, the tap area that shows it, and what
+// the tap does besides storing and saving (may be null).
+struct Side {
+  const char* image;
+  Area area;
+  void (*alsoDo)();
+};
+
+// A switch: the side for the value 1 lies over the right half of the
+// image, the side for 0 over the left half; both images share one place.
 struct SwitchLayout {
   const char* key;
-  const char* imageFor1;
-  const char* imageFor0;
   double width, height, centreX, centreY;
-  Area areaFor1, areaFor0;
+  Side for1, for0;
 };
 
 constexpr std::array<SwitchLayout, 3> kSwitches = {{
-    {property::kMusicSettings,
-     "level-settings-ON.png",
-     "level-settings-OFF.png",
-     113,
-     33,
-     310,
-     95,
-     {"musicOnArea", 315, 70, 55, 50},
-     {"musicOffArea", 253, 70, 55, 50}},
-    {property::kSoundSettings,
-     "level-settings-ON.png",
-     "level-settings-OFF.png",
-     113,
-     33,
-     320,
-     163,
-     {"soundOnArea", 325, 138, 55, 50},
-     {"soundOffArea", 265, 138, 55, 50}},
-    {property::kDifficultyLevelSettings,
-     "level-settings-Normal.png",
-     "level-settings-Easy.png",
-     97,
-     25,
-     315,
-     230,
-     {"normalArea", 320, 205, 50, 45},
-     {"easyArea", 262, 205, 50, 45}},
+    {property::kMusicSettings, 113, 33, 310, 95,
+     Side{"level-settings-ON.png", {"musicOnArea", 315, 70, 55, 50}, startMenuMusic},
+     Side{"level-settings-OFF.png", {"musicOffArea", 253, 70, 55, 50}, stopMenuMusic}},
+    {property::kSoundSettings, 113, 33, 320, 163,
+     Side{"level-settings-ON.png", {"soundOnArea", 325, 138, 55, 50}, nullptr},
+     Side{"level-settings-OFF.png", {"soundOffArea", 265, 138, 55, 50}, nullptr}},
+    {property::kDifficultyLevelSettings, 97, 25, 315, 230,
+     Side{"level-settings-Normal.png", {"normalArea", 320, 205, 50, 45}, nullptr},
+     Side{"level-settings-Easy.png", {"easyArea", 262, 205, 50, 45}, nullptr}},
 }};
 constexpr Area kBackArea = {"settingsBackArea", 350, 290, 115, 30};
-constexpr size_t kMusicSwitch = 0;
 
 std::shared_ptr<engine::Rect> tapArea(const Area& a) {
   auto area = engine::Rect::create(a.left, a.top, a.width, a.height);
@@ -69,13 +63,6 @@ std::shared_ptr<engine::Rect> tapArea(const Area& a) {
   area->fill.a = 0;
   return area;
 }
-
-void startMenuMusic() {
-  AppAudio& audio = appAudio();
-  if (auto channel = playMusic(audio.mainMenuMusic)) audio.mainMenuMusicChannel = channel;
-}
-
-void stopMenuMusic() { stopChannel(appAudio().mainMenuMusicChannel); }
 
 class Settings : public engine::Scene {
  public:
@@ -94,8 +81,8 @@ class Settings : public engine::Scene {
     std::array<SwitchImages, kSwitches.size()> images;
     for (size_t i = 0; i < kSwitches.size(); ++i) images[i] = makeImages(kSwitches[i]);
     for (size_t i = 0; i < kSwitches.size(); ++i) {
-      addSide(kSwitches[i].areaFor1, kSwitches[i].key, 1, images[i].for1, images[i].for0, i == kMusicSwitch);
-      addSide(kSwitches[i].areaFor0, kSwitches[i].key, 0, images[i].for0, images[i].for1, i == kMusicSwitch);
+      addSide(kSwitches[i].key, 1, kSwitches[i].for1, images[i].for1, images[i].for0);
+      addSide(kSwitches[i].key, 0, kSwitches[i].for0, images[i].for0, images[i].for1);
     }
     auto back = tapArea(kBackArea);
     back->onTap = [](engine::TapEvent&) {
@@ -115,8 +102,8 @@ class Settings : public engine::Scene {
   // the value 1 counts as 1.
   SwitchImages makeImages(const SwitchLayout& s) {
     const bool is1 = store_->getProperty(s.key, 1).asNumber() == 1.0;
-    SwitchImages images{engine::Image::create(s.imageFor1, s.width, s.height),
-                        engine::Image::create(s.imageFor0, s.width, s.height)};
+    SwitchImages images{engine::Image::create(s.for1.image, s.width, s.height),
+                        engine::Image::create(s.for0.image, s.width, s.height)};
     for (const auto& image : {images.for1, images.for0}) {
       image->setPosition(s.centreX, s.centreY);
       image->setAlpha(0);
@@ -126,16 +113,16 @@ class Settings : public engine::Scene {
     return images;
   }
 
-  void addSide(const Area& a, const char* key, int value, const std::shared_ptr<engine::Image>& shown,
-               const std::shared_ptr<engine::Image>& hidden, bool isMusic) {
-    auto area = tapArea(a);
-    area->onTap = [store = store_, key, value, shown = engine::Handle<engine::Image>(shown),
-                   hidden = engine::Handle<engine::Image>(hidden), isMusic](engine::TapEvent&) {
+  void addSide(const char* key, int value, const Side& side, const std::shared_ptr<engine::Image>& shown,
+               const std::shared_ptr<engine::Image>& hidden) {
+    auto area = tapArea(side.area);
+    area->onTap = [store = store_, key, value, alsoDo = side.alsoDo, shown = engine::Handle<engine::Image>(shown),
+                   hidden = engine::Handle<engine::Image>(hidden)](engine::TapEvent&) {
       if (shown) shown->setAlpha(1);
       if (hidden) hidden->setAlpha(0);
       store->setProperty(key, property::Value(value));
       store->SaveToFile();
-      if (isMusic) value == 1 ? startMenuMusic() : stopMenuMusic();
+      if (alsoDo) alsoDo();
       return true;
     };
     game_->insert(area);

@@ -77,7 +77,6 @@ const engine::GroupPtr& getSprite() { return carousel().outer; }
 
 void addSlide(const engine::ObjectPtr& card) {
   Carousel& c = carousel();
-  card->setRefPoint(engine::RefPoint::Center);
   c.slides->insert(card);
   const int k = slideCount(c);
   if (k == 1) {
