@@ -1,0 +1,177 @@
+// Purpose-built worlds for the rules tests: a level scene made from data
+// written in the test (its objects and its catalogue row), entered at
+// virtual time 0 like a level started from the command line, and helpers to
+// read the state dump and the event log frame by frame.
+#pragma once
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "levels/catalogue.h"
+#include "levels/level_data.h"
+#include "levels/level_scene.h"
+
+namespace world {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+// Every level is drawn on its own background; worlds borrow level 1's for
+// levels whose art is not generated yet.
+inline const std::string& assetsWithEveryBackground() {
+  static const std::string dir = [] {
+    namespace fs = std::filesystem;
+    const fs::path src = GORVANTA_ASSET_DIR;
+    const fs::path out = fs::temp_directory_path() / ("gorvanta-world-assets-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    fs::create_directories(out);
+    for (const auto& e : fs::directory_iterator(src)) fs::create_symlink(e.path(), out / e.path().filename());
+    for (int n = 2; n <= levels::kLevelCount; ++n) {
+      const std::string name = "level" + std::to_string(n) + ".png";
+      if (!fs::exists(out / name)) fs::create_symlink(src / "level1.png", out / name);
+    }
+    return out.string();
+  }();
+  return dir;
+}
+
+// The first display node, depth first, that satisfies pred.
+inline const ordered_json* findNode(const ordered_json& n, const std::function<bool(const ordered_json&)>& pred) {
+  if (pred(n)) return &n;
+  if (n.contains("children"))
+    for (const auto& c : n["children"])
+      if (const auto* hit = findNode(c, pred)) return hit;
+  return nullptr;
+}
+
+inline const ordered_json* named(const ordered_json& dump, const std::string& tag) {
+  return findNode(dump["display"], [&](const ordered_json& n) { return n["name"] == tag; });
+}
+
+inline const ordered_json* withImage(const ordered_json& dump, const std::string& image) {
+  return findNode(dump["display"], [&](const ordered_json& n) { return n.value("image", "") == image; });
+}
+
+inline double speedOf(const ordered_json& node) {
+  return std::hypot(node["body"]["vx"].get<double>(), node["body"]["vy"].get<double>());
+}
+
+// Objects of a level file, written compactly.
+inline json figure(double x, double y) {
+  return {{"type", "image"}, {"file", "target.png"}, {"size", {35, 43}}, {"at", {x, y}}, {"group", "targets"}};
+}
+inline json rect(const std::string& tag, double left, double top, double w, double h, json body = nullptr) {
+  json o = {{"type", "rect"}, {"topLeft", {left, top}}, {"size", {w, h}}};
+  if (!tag.empty()) o["name"] = tag;
+  o["body"] = body.is_null() ? json{{"type", "static"}, {"shape", "rect"}} : body;
+  return o;
+}
+inline json staticBody(double friction) {
+  return {{"type", "static"}, {"shape", "rect"}, {"friction", friction}};
+}
+inline json dynamicBody(double density, double friction = 0.3) {
+  return {{"type", "dynamic"}, {"shape", "rect"}, {"density", density}, {"friction", friction}};
+}
+
+struct World {
+  json objects = json::array();
+  levels::CatalogueRow row = [] {
+    levels::CatalogueRow r;
+    r.level = 1;
+    r.shots = 3;
+    r.spawn = {240, 200};
+    r.arrow = {37.5, 187.5};
+    r.score = {450, 305};
+    r.shotsCounter = {395, 303};
+    return r;
+  }();
+  double blastRadius = 0, boxForceApply = 0;
+
+  World& add(json o) {
+    objects.push_back(std::move(o));
+    return *this;
+  }
+  World& shots(int n) {
+    row.shots = n;
+    return *this;
+  }
+  World& spawn(double x, double y) {
+    row.spawn = {x, y};
+    return *this;
+  }
+  World& level(int n) {
+    row.level = n;
+    return *this;
+  }
+  World& reverse() {
+    row.reverse = 1;
+    row.arrow = {440, 187.5};
+    return *this;
+  }
+  json document() const {
+    json doc = {{"level", row.level}, {"objects", objects}};
+    if (blastRadius > 0) doc["blastRadius"] = blastRadius;
+    if (boxForceApply > 0) doc["boxForceApply"] = boxForceApply;
+    bool hasTargets = false;
+    for (const auto& o : objects) hasTargets = hasTargets || o.value("group", "") == "targets";
+    if (hasTargets) doc["objects"].push_back({{"type", "group"}, {"group", "targets"}});
+    return doc;
+  }
+};
+
+// Virtual time of frame n; scripts use times on multiples of 50 ms, which
+// are frame times too.
+inline double frameMs(long n) { return static_cast<double>(n) * 1000.0 / 60.0; }
+
+}  // namespace world
+
+class WorldFixture : public GameFixture {
+ protected:
+  // Boots the game with the main menu and enters the world at 0 ms; its
+  // stage takes aiming touches from 1000 ms on, like any level's. The world
+  // stands in for the level its row names ("level1" for row level 1), so
+  // playing it again enters it afresh.
+  void enter(const world::World& w) {
+    startGame("");
+    add(w);
+    eng().scenes().gotoScene("level" + std::to_string(w.row.level));
+    runUntil(0);
+  }
+  // Makes the world the scene of the level its row names.
+  void add(const world::World& w) {
+    auto row = w.row;
+    auto data = levels::parseLevel(w.document(), "world");
+    eng().scenes().add("level" + std::to_string(row.level), [row, data] { return levels::makeLevelScene(row, data); });
+  }
+
+  // Like GameFixture::start, with a background for every level.
+  void startGame(const std::string& scene) {
+    engine::RuntimeOptions o;
+    o.headless = true;
+    o.scene = scene;
+    o.dataDir = (dir_ / "data").string();
+    o.assets = world::assetsWithEveryBackground();
+    o.events = eventsPath();
+    session_ = std::make_unique<engine::HeadlessSession>(o, app::gameHooks());
+  }
+
+  // Runs frame by frame up to ms, handing each frame's dump to fn.
+  void eachFrameUntil(double ms, const std::function<void(const world::ordered_json&)>& fn) {
+    while (eng().now() <= ms + 1e-6) {
+      session().frame();
+      fn(dump());
+    }
+  }
+
+  // The values of one event field, in order.
+  std::vector<double> values(const std::string& event, const std::string& field) {
+    std::vector<double> out;
+    for (const auto& e : events(event)) out.push_back(e[field].get<double>());
+    return out;
+  }
+};
