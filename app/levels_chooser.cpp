@@ -5,6 +5,7 @@
 // menu and to the settings screen.
 #include <string>
 
+#include "app/scene_area.h"
 #include "app/scene_table.h"
 #include "app/slider.h"
 #include "engine/engine.h"
@@ -55,17 +56,6 @@ bool openLevel(const Card& card) {
   return true;
 }
 
-std::shared_ptr<engine::Rect> sceneArea(double left, double top, const char* name, const char* goesTo) {
-  auto area = engine::Rect::create(left, top, 120, 30);
-  area->name = name;
-  area->fill.a = 0;
-  area->onTap = [goesTo](engine::TapEvent&) {
-    engine::Engine::current().scenes().gotoScene(goesTo, engine::Effect::CrossFade);
-    return true;
-  };
-  return area;
-}
-
 class LevelsChooser : public engine::Scene {
  public:
   LevelsChooser() {
@@ -73,8 +63,8 @@ class LevelsChooser : public engine::Scene {
     rules::state().game = game_;
     background_ = engine::Image::create("level_select_img_bg.png", 480, 320);
     background_->setPosition(240, 160);
-    menuArea_ = sceneArea(220, 290, "chooserMenuArea", "mainMenu");
-    settingsArea_ = sceneArea(350, 290, "chooserSettingsArea", "settings");
+    menuArea_ = sceneArea(220, 290, 120, 30, "chooserMenuArea", "mainMenu");
+    settingsArea_ = sceneArea(350, 290, 120, 30, "chooserSettingsArea", "settings");
   }
 
   engine::GroupPtr create() override {

@@ -1,6 +1,7 @@
 // The main menu: a picture with two invisible tap areas drawn on it, the
 // play button (tilted by -2 degrees) and the settings button.
 #include "app/app_audio.h"
+#include "app/scene_area.h"
 #include "app/scene_table.h"
 #include "engine/engine.h"
 #include "rules/level_state.h"
@@ -9,27 +10,15 @@
 namespace app {
 
 namespace {
-std::shared_ptr<engine::Rect> tapArea(double left, double top, double w, double h, const char* goesTo) {
-  auto area = engine::Rect::create(left, top, w, h);
-  area->fill.a = 0;
-  area->onTap = [goesTo](engine::TapEvent&) {
-    engine::Engine::current().scenes().gotoScene(goesTo, engine::Effect::CrossFade);
-    return true;
-  };
-  return area;
-}
-
 class MainMenu : public engine::Scene {
  public:
   MainMenu() {
     game_ = engine::Group::create();
     rules::state().game = game_;
     background_ = engine::Image::create("main_menu_iphone.png", 480, 320);
-    playArea_ = tapArea(237, 155, 225, 73, "levelsChooser");
-    playArea_->name = "playArea";
+    playArea_ = sceneArea(237, 155, 225, 73, "playArea", "levelsChooser");
     playArea_->setRotation(-2);
-    settingsArea_ = tapArea(350, 290, 110, 35, "settings");
-    settingsArea_->name = "settingsArea";
+    settingsArea_ = sceneArea(350, 290, 110, 35, "settingsArea", "settings");
   }
 
   engine::GroupPtr create() override {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/app_audio.h"
+#include "app/scene_area.h"
 #include "app/scene_table.h"
 #include "engine/engine.h"
 #include "rules/level_state.h"
@@ -57,12 +58,7 @@ constexpr std::array<SwitchLayout, 3> kSwitches = {{
 }};
 constexpr Area kBackArea = {"settingsBackArea", 350, 290, 115, 30};
 
-std::shared_ptr<engine::Rect> tapArea(const Area& a) {
-  auto area = engine::Rect::create(a.left, a.top, a.width, a.height);
-  area->name = a.name;
-  area->fill.a = 0;
-  return area;
-}
+std::shared_ptr<engine::Rect> tapArea(const Area& a) { return engine::tapArea(a.left, a.top, a.width, a.height, a.name); }
 
 class Settings : public engine::Scene {
  public:
@@ -84,12 +80,8 @@ class Settings : public engine::Scene {
       addSide(kSwitches[i].key, 1, kSwitches[i].for1, images[i].for1, images[i].for0);
       addSide(kSwitches[i].key, 0, kSwitches[i].for0, images[i].for0, images[i].for1);
     }
-    auto back = tapArea(kBackArea);
-    back->onTap = [](engine::TapEvent&) {
-      engine::Engine::current().scenes().gotoScene("mainMenu", engine::Effect::CrossFade);
-      return true;
-    };
-    game_->insert(back);
+    game_->insert(sceneArea(kBackArea.left, kBackArea.top, kBackArea.width, kBackArea.height, kBackArea.name,
+                            "mainMenu"));
     return game_;
   }
 

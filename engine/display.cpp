@@ -262,6 +262,13 @@ bool Circle::contains(double stageX, double stageY) const {
   return lx * lx + ly * ly <= r_ * r_;
 }
 
+std::shared_ptr<Rect> tapArea(double left, double top, double w, double h, const std::string& name) {
+  auto area = Rect::create(left, top, w, h);
+  area->name = name;
+  area->fill.a = 0;
+  return area;
+}
+
 bool naturalImageSize(const std::string& file, int& w, int& h) {
   static std::map<std::string, std::pair<int, int>> cache;
   auto path = assetPath(file);

@@ -227,6 +227,10 @@ class Circle : public DisplayObject {
   double r_ = 0;
 };
 
+// A fully transparent rectangle that still takes touches and taps: the
+// buttons are drawn on the pictures beneath such areas.
+std::shared_ptr<Rect> tapArea(double left, double top, double w, double h, const std::string& name = "");
+
 // Finds the natural pixel size of an asset image (cached).
 bool naturalImageSize(const std::string& file, int& w, int& h);
 

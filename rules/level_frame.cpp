@@ -26,9 +26,7 @@ void addBoundaryWall(engine::Group& game, double left, const char* tag, engine::
 
 std::shared_ptr<engine::Rect> addTapArea(engine::Group& game, const char* name, double left, double top, double w,
                                          double h, bool (*handler)(engine::TouchEvent&)) {
-  auto area = engine::Rect::create(left, top, w, h);
-  area->name = name;
-  area->fill.a = 0;
+  auto area = engine::tapArea(left, top, w, h, name);
   area->onTouch = [handler](engine::TouchEvent& e) { return handler(e); };
   game.insert(area);
   return area;

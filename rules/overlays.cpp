@@ -80,8 +80,7 @@ engine::GroupPtr newOverlay(const char* image) {
 }
 
 void addOverlayTap(engine::Group& overlay, double left, double top, double w, double h, std::function<void()> action) {
-  auto area = engine::Rect::create(left, top, w, h);
-  area->fill.a = 0;
+  auto area = engine::tapArea(left, top, w, h);
   area->onTap = [action = std::move(action)](engine::TapEvent&) {
     action();
     return true;
