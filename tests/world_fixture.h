@@ -4,6 +4,7 @@
 // read the state dump and the event log frame by frame.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -117,9 +118,14 @@ struct World {
     json doc = {{"level", row.level}, {"objects", objects}};
     if (blastRadius > 0) doc["blastRadius"] = blastRadius;
     if (boxForceApply > 0) doc["boxForceApply"] = boxForceApply;
-    bool hasTargets = false;
-    for (const auto& o : objects) hasTargets = hasTargets || o.value("group", "") == "targets";
-    if (hasTargets) doc["objects"].push_back({{"type", "group"}, {"group", "targets"}});
+    // Members of a group are drawn where its group entry stands: on top.
+    std::vector<std::string> groups;
+    for (const auto& o : objects) {
+      const std::string g = o.value("group", "");
+      if (!g.empty() && o["type"] != "group" && std::find(groups.begin(), groups.end(), g) == groups.end())
+        groups.push_back(g);
+    }
+    for (const auto& g : groups) doc["objects"].push_back({{"type", "group"}, {"group", g}});
     return doc;
   }
 };
@@ -166,6 +172,20 @@ class WorldFixture : public GameFixture {
       session().frame();
       fn(dump());
     }
+  }
+
+  // Plays frame by frame until a blast has started (an explosion is on
+  // stage) or ms has passed, handing each earlier frame's dump to fn.
+  // Returns the time of the frame the blast started in, or 0.
+  double eachFrameUntilBlast(double ms, const std::function<void(const world::ordered_json&)>& fn) {
+    while (eng().now() <= ms + 1e-6) {
+      const double frame = eng().now();
+      session().frame();
+      auto d = dump();
+      if (world::named(d, "explosion")) return frame;
+      fn(d);
+    }
+    return 0;
   }
 
   // The values of one event field, in order.
