@@ -33,14 +33,14 @@ void inner_edge(cairo_t* cr) {
     stroke(cr, darker(palette::outline, 0.2), 2.5);
 }
 
-void data_card(cairo_t* cr, const GameData& data, const Level& level) {
+void data_card(cairo_t* cr, const GameData& data, const Level& level, const std::vector<ImageJob>& pictures) {
     card_frame(cr, palette::gold);
     cairo_save(cr);
     rounded_rect(cr, kInnerX, kInnerY, kInnerW, kInnerH, 10);
     cairo_clip(cr);
     cairo_translate(cr, kInnerX, kInnerY);
     cairo_scale(cr, kInnerW / 480, kInnerH / 320);
-    draw_level_scene(cr, data, level, true);
+    draw_level_scene(cr, data, level, &pictures);
     draw_bar_strip(cr);
     cairo_restore(cr);
     inner_edge(cr);
@@ -181,9 +181,10 @@ void add_chooser_art(std::vector<ImageJob>& jobs, const GameData& data) {
     jobs.push_back({"level_point.png", 61, 59, [](cairo_t* cr, double) { badge(cr); }});
     for (int n = 1; n <= kLevelCount; ++n) {
         const Level* level = data.level(n);
-        jobs.push_back({"level_select_img_" + std::to_string(n) + ".png", 301, 213, [n, level, &data](cairo_t* cr, double) {
+        // The card draws the level's pictures from the finished list of jobs.
+        jobs.push_back({"level_select_img_" + std::to_string(n) + ".png", 301, 213, [n, level, &data, &jobs](cairo_t* cr, double) {
                             if (level) {
-                                data_card(cr, data, *level);
+                                data_card(cr, data, *level, jobs);
                             } else {
                                 theme_card(cr, n);
                             }

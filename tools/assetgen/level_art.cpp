@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <stdexcept>
 
 namespace assetgen {
 
@@ -24,23 +25,26 @@ Pt painted_gun_centre(const CatalogueRow& row) {
     return {row.spawn.x + (row.reverse ? 10.0 : -10.0), row.spawn.y + 7.5};
 }
 
-void draw_image_object(cairo_t* cr, const LevelObject& o, const Theme& t) {
+// An image object drawn with the picture the generator makes for its file.
+void draw_image_object(cairo_t* cr, const LevelObject& o, const std::vector<ImageJob>& pictures) {
     if (o.file.empty() || o.size.x <= 0 || o.size.y <= 0) return;
+    const auto picture =
+        std::find_if(pictures.begin(), pictures.end(), [&](const ImageJob& j) { return j.name == o.file; });
+    if (picture == pictures.end()) throw std::runtime_error("no picture for " + o.file);
     cairo_save(cr);
     cairo_translate(cr, o.at.x, o.at.y);
     cairo_rotate(cr, o.rotation * std::numbers::pi / 180);
-    if (o.file == "grass.png") {
-        draw_grass_strip(cr, -o.size.x / 2, -o.size.y / 2, o.size.x, o.size.y, o.size.y * 26 / 32, theme("meadow"),
-                         o.file);
-    } else {
-        draw_prop(cr, o.file, -o.size.x / 2, -o.size.y / 2, o.size.x, o.size.y, t);
-    }
+    cairo_translate(cr, -o.size.x / 2, -o.size.y / 2);
+    cairo_scale(cr, o.size.x / picture->width, o.size.y / picture->height);
+    cairo_rectangle(cr, 0, 0, picture->width, picture->height);
+    cairo_clip(cr);
+    picture->draw(cr, 1);
     cairo_restore(cr);
 }
 
 }  // namespace
 
-void draw_level_scene(cairo_t* cr, const GameData& data, const Level& level, bool with_images) {
+void draw_level_scene(cairo_t* cr, const GameData& data, const Level& level, const std::vector<ImageJob>* pictures) {
     const Theme& t = theme(level.theme);
     const CatalogueRow& row = data.row(level.number);
     Rng rng("level" + std::to_string(level.number));
@@ -54,10 +58,10 @@ void draw_level_scene(cairo_t* cr, const GameData& data, const Level& level, boo
         const Pt g = painted_gun_centre(row);
         draw_gun(cr, g.x, g.y, row.reverse);
     }
-    if (with_images) {
+    if (pictures) {
         if (row.gun) draw_gun(cr, row.gun->x, row.gun->y, row.reverse);
         for (const LevelObject& o : level.objects) {
-            if (o.type == "image") draw_image_object(cr, o, t);
+            if (o.type == "image") draw_image_object(cr, o, *pictures);
         }
     }
     cairo_restore(cr);
@@ -112,7 +116,7 @@ void add_level_art(std::vector<ImageJob>& jobs, const GameData& data) {
     for (const auto& [number, level] : data.levels) {
         const Level* l = &level;
         jobs.push_back({"level" + std::to_string(number) + ".png", 480, 320, [l, &data](cairo_t* cr, double) {
-                            draw_level_scene(cr, data, *l, false);
+                            draw_level_scene(cr, data, *l, nullptr);
                             draw_level_bar(cr, data.row(l->number));
                         }});
     }

@@ -2,15 +2,17 @@
 // along the bottom, and stand-in pictures for files a level names.
 #pragma once
 
+#include "assets.h"
 #include "canvas.h"
 #include "level_data.h"
 
 namespace assetgen {
 
 // Sky, hills, every static invisible body in its art style and, where the
-// catalogue gives no gun picture, the gun. with_images also draws the
-// level's image objects (for the chooser card's preview).
-void draw_level_scene(cairo_t* cr, const GameData& data, const Level& level, bool with_images);
+// catalogue gives no gun picture, the gun. Given the generator's pictures,
+// also draws the gun and the level's image objects with them (for the
+// chooser card's preview).
+void draw_level_scene(cairo_t* cr, const GameData& data, const Level& level, const std::vector<ImageJob>* pictures);
 // The strip along the bottom the buttons stand on.
 void draw_bar_strip(cairo_t* cr);
 // PAUSE, RESTART and MENU buttons on the strip and the plate behind the
