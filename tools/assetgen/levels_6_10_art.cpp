@@ -40,18 +40,15 @@ std::optional<double> top_at(const Piece& p, double x) {
     return top;
 }
 
-// Where grass grows at column x: the top of the highest piece there, when
-// that piece is earth.
+// Where grass grows at column x: the top of the highest earth piece there.
+// Grass stands in front of whatever rests on that ground (posts, slabs).
 std::optional<double> grass_line(const std::vector<Piece>& pieces, double x) {
     std::optional<double> best;
-    bool earth = false;
     for (const Piece& p : pieces) {
+        if (p.art != "earth") continue;
         const auto y = top_at(p, x);
-        if (!y || (best && *y >= *best)) continue;
-        best = y;
-        earth = p.art == "earth";
+        if (y && (!best || *y < *best)) best = y;
     }
-    if (!earth) return std::nullopt;
     return best;
 }
 
