@@ -110,6 +110,11 @@ void hideArrow() {
   s.holdFiring = true;
 }
 
+void freeFiring() {
+  LevelState& s = state();
+  if (!s.gamePaused) s.holdFiring = false;
+}
+
 void showArrow() {
   LevelState& s = state();
   if (hud::shots().getScore() == 0) {

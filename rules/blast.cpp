@@ -163,7 +163,7 @@ void removeBlast(engine::Sprite& explosion) {
   eng.tweens().to(explosion.shared_from_this(), fade);
   timers().after(kFreeFiringMs, [] {
     LevelState& st = state();
-    st.holdFiring = false;
+    freeFiring();
     auto t = st.targets.lock();
     if ((t && t->numChildren() == 0) || shotsLeft() == 0) retry();
   }, levelGuard());

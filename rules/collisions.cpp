@@ -94,7 +94,7 @@ void potatoCollision(engine::DisplayObject& potato, engine::DisplayObject& other
   }
   if (tag == "leftWall" || tag == "rightWall") {
     potato.removeSelf();
-    s.holdFiring = false;
+    freeFiring();
     if (shotsLeft() == 0) retry();
     return;
   }

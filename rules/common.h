@@ -17,6 +17,10 @@ void showScores();
 void rotateArrowAndSetPower(engine::TouchEvent& event);
 void showArrow();
 void hideArrow();
+// The shot is over (its potato swallowed, its blast ended): the gun is free
+// again, unless an overlay stands over the level; under a pause overlay or
+// an outcome the gun stays held.
+void freeFiring();
 void firePotato();
 void firePotato(double x, double y);
 // Attaches the aiming handler to touches on the whole stage (once).
