@@ -31,8 +31,11 @@ void resumeGame() {
   eng.timers().after(kResumeDelayMs, [] {
     LevelState& s = state();
     engine::Engine::current().physics().resume();
-    s.gamePaused = false;
-    s.holdFiring = false;
+    // An outcome shown in the meantime keeps play standing under it.
+    if (rulesModule().outcomeShown == Outcome::None) {
+      s.gamePaused = false;
+      s.holdFiring = false;
+    }
     if (s.pacer) {
       gameclock::pacer().resumeAllTimers();
       gameclock::pacer().resumeAllTransitions();
