@@ -203,6 +203,30 @@ TEST_F(Outcome, ThePauseOverlayKeepsTheGunHeldWhenABlastWouldFreeIt) {
   EXPECT_EQ(events("fire").size(), 2u);
 }
 
+// The outcome comes up in the 300 ms between a resume tap and the return
+// of play: play stays standing under it.
+TEST_F(Outcome, AnOutcomeShownWhilePlayResumesKeepsPlayStanding) {
+  enter(levelWorld(1, 3));
+  play("1100 shot -90 0.6\n");
+  const double tb = eachFrameUntilBlast(5000, [](const ordered_json&) {});
+  ASSERT_GT(tb, 0);
+  const double resumeTap = later(tb, 2800);  // the level is won at tb + 3000
+  play(at(later(tb, 2400), "tap 37 310") + at(resumeTap, "tap 190 225"));
+  runUntil(resumeTap + 500);
+  auto won = events("outcome");
+  ASSERT_EQ(won.size(), 1u);
+  EXPECT_LT(won[0]["t"].get<double>(), resumeTap + kTapFrame + 300);
+  auto d = dump();
+  EXPECT_TRUE(d["gamePaused"]);
+  EXPECT_TRUE(d["holdFiring"]);
+
+  const double t = resumeTap + 500;
+  play(at(t, "down 1 400 100") + at(t + 50, "up 1 400 100") + at(t + 200, "tap 37 310"));
+  runUntil(t + 400);
+  EXPECT_EQ(events("fire").size(), 1u);
+  EXPECT_FALSE(shows(dump(), "gamepaused_iphone.png"));
+}
+
 // The last potato still flies when a touch asks for the outcome (firing was
 // freed by a pause and resume): lost, figures being left; the blast under
 // way then removes the last figure and the won overlay is laid over it.
