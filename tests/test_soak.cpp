@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kGestures = 8000;
+constexpr int kGestures = 20000;
 constexpr uint32_t kSeed = 20261222;
 
 // Where the level's and the overlays' tap areas are.
@@ -180,10 +180,10 @@ TEST_F(Soak, ThousandsOfRandomGesturesKeepTheRulesInvariants) {
               kGestures, eng().now() / 60000, tally.frames, tally.levelVisits, count("fire"), count("blast"),
               count("outcome"), seconds);
   // The game was really played: shots, blasts, outcomes and new visits.
-  EXPECT_GT(count("fire"), 300u);
-  EXPECT_GT(count("blast"), 100u);
-  EXPECT_GT(count("outcome"), 10u);
-  EXPECT_GT(tally.levelVisits, 10);
+  EXPECT_GT(count("fire"), 800u);
+  EXPECT_GT(count("blast"), 300u);
+  EXPECT_GT(count("outcome"), 200u);
+  EXPECT_GT(tally.levelVisits, 200);
 }
 
 }  // namespace
