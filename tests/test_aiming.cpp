@@ -62,40 +62,54 @@ TEST_F(Aiming, DragsTurnAndStretchTheArrow) {
       {"the first move only samples", {"down 1 100 150", "move 1 100 130"}, 0, 250},
       {"up 20 px in small steps turns 10 degrees up",
        {"down 1 100 150", "move 1 100 150", "move 1 100 145", "move 1 100 140", "move 1 100 135", "move 1 100 130"},
-       -10, 250},
+       -10,
+       250},
       {"down turns clockwise", {"down 1 100 150", "move 1 100 150", "move 1 100 170"}, 10, 250},
       {"a 39 px jump applies", {"down 1 100 150", "move 1 100 150", "move 1 100 111"}, -19.5, 250},
       {"a 40 px jump does not", {"down 1 100 150", "move 1 100 150", "move 1 100 110"}, 0, 250},
       {"after a jump the next move turns from where the finger is",
-       {"down 1 100 150", "move 1 100 150", "move 1 100 110", "move 1 100 100"}, -5, 250},
+       {"down 1 100 150", "move 1 100 150", "move 1 100 110", "move 1 100 100"},
+       -5,
+       250},
       {"two px of width per px", {"down 1 100 150", "move 1 100 150", "move 1 70 150"}, 0, 190},
       {"a 39 px stretch applies", {"down 1 100 150", "move 1 100 150", "move 1 61 150"}, 0, 172},
       {"a 40 px stretch does not", {"down 1 100 150", "move 1 100 150", "move 1 60 150"}, 0, 250},
       {"both axes in one move", {"down 1 100 150", "move 1 100 150", "move 1 80 130"}, -10, 210},
       {"x 0 is no sample: the move to it applies, the next one only samples",
-       {"down 1 20 150", "move 1 20 150", "move 1 0 150", "move 1 10 150"}, 0, 210},
+       {"down 1 20 150", "move 1 20 150", "move 1 0 150", "move 1 10 150"},
+       0,
+       210},
       {"after x 0 the second move stretches again",
-       {"down 1 20 150", "move 1 20 150", "move 1 0 150", "move 1 10 150", "move 1 20 150"}, 0, 230},
+       {"down 1 20 150", "move 1 20 150", "move 1 0 150", "move 1 10 150", "move 1 20 150"},
+       0,
+       230},
       {"y 0 is no sample: the move to it applies, the next one only samples",
-       {"down 1 100 20", "move 1 100 20", "move 1 100 0", "move 1 100 10"}, -10, 250},
+       {"down 1 100 20", "move 1 100 20", "move 1 100 0", "move 1 100 10"},
+       -10,
+       250},
       {"after y 0 the second move turns again",
-       {"down 1 100 20", "move 1 100 20", "move 1 100 0", "move 1 100 10", "move 1 100 20"}, -5, 250},
+       {"down 1 100 20", "move 1 100 20", "move 1 100 0", "move 1 100 10", "move 1 100 20"},
+       -5,
+       250},
       {"the rotation stops at 85 and turns back from there",
        {"down 1 100 10", "move 1 100 10", "move 1 100 40", "move 1 100 70", "move 1 100 100", "move 1 100 130",
         "move 1 100 160", "move 1 100 190", "move 1 100 220", "move 1 100 250", "move 1 100 280", "move 1 100 310",
         "move 1 100 300"},
-       80, 250},
+       80,
+       250},
       {"the rotation stops at -265 (two strokes of a second finger while the first holds)",
-       {"down 1 400 200",
-        "down 2 100 290", "move 2 100 290", "move 2 100 260", "move 2 100 230", "move 2 100 200", "move 2 100 170",
-        "move 2 100 140", "move 2 100 110", "move 2 100 80", "move 2 100 50", "move 2 100 20", "up 2 100 20",
-        "down 2 100 290", "move 2 100 290", "move 2 100 260", "move 2 100 230", "move 2 100 200", "move 2 100 170",
-        "move 2 100 140", "move 2 100 110", "move 2 100 80", "move 2 100 50", "move 2 100 20", "move 2 100 30"},
-       -260, 250},
+       {"down 1 400 200", "down 2 100 290", "move 2 100 290", "move 2 100 260", "move 2 100 230",
+        "move 2 100 200", "move 2 100 170", "move 2 100 140", "move 2 100 110", "move 2 100 80",
+        "move 2 100 50",  "move 2 100 20",  "up 2 100 20",    "down 2 100 290", "move 2 100 290",
+        "move 2 100 260", "move 2 100 230", "move 2 100 200", "move 2 100 170", "move 2 100 140",
+        "move 2 100 110", "move 2 100 80",  "move 2 100 50",  "move 2 100 20",  "move 2 100 30"},
+       -260,
+       250},
       {"the width stops at 50 and stretches back from there",
        {"down 1 400 150", "move 1 400 150", "move 1 370 150", "move 1 340 150", "move 1 310 150", "move 1 280 150",
         "move 1 250 150", "move 1 260 150"},
-       0, 70},
+       0,
+       70},
       {"the width stops at 250", {"down 1 100 150", "move 1 100 150", "move 1 130 150"}, 0, 250},
   };
   for (const auto& c : cases) {
@@ -153,13 +167,17 @@ TEST_F(Aiming, WhenTheFingersLiftDecidesTheShot) {
       {"a touch without a move fires 100 ms after its lift", "1100 down 1 100 150\n1200 up 1 100 150\n", {1300}},
       {"a cancelled touch fires like a lifted one", "1100 down 1 100 150\n1200 cancel 1 100 150\n", {1300}},
       {"with two fingers down, lifting one fires nothing; lifting the second fires",
-       "1100 down 1 100 150\n1150 down 2 300 150\n1200 up 1 100 150\n1500 up 2 300 150\n", {1600}},
+       "1100 down 1 100 150\n1150 down 2 300 150\n1200 up 1 100 150\n1500 up 2 300 150\n",
+       {1600}},
       {"touching again within 100 ms: the shot leaves 100 ms after the second lift",
-       "1100 down 1 100 150\n1200 up 1 100 150\n1250 down 1 100 150\n1400 up 1 100 150\n", {1500}},
+       "1100 down 1 100 150\n1200 up 1 100 150\n1250 down 1 100 150\n1400 up 1 100 150\n",
+       {1500}},
       {"touches during the first second reach nothing",
-       "500 down 1 100 150\n550 move 1 100 150\n600 move 1 100 130\n700 up 1 100 130\n", {}},
+       "500 down 1 100 150\n550 move 1 100 150\n600 move 1 100 130\n700 up 1 100 130\n",
+       {}},
       {"the stage takes touches once the first second is over",
-       "500 down 1 100 150\n700 up 1 100 150\n1050 down 1 100 150\n1100 up 1 100 150\n", {1200}},
+       "500 down 1 100 150\n700 up 1 100 150\n1050 down 1 100 150\n1100 up 1 100 150\n",
+       {1200}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -182,10 +200,11 @@ TEST_F(Aiming, WhenTheFingersLiftDecidesTheShot) {
 // fires again once play goes on.
 TEST_F(Aiming, AFingerLiftedWhileFiringIsHeldIsCountedOff) {
   start("level1");
-  play("1100 down 1 300 100\n"
-       "1200 tap 30 305\n"     // pause
-       "1300 up 1 300 100\n"   // lifted under the overlay
-       "1400 tap 190 225\n");  // resume
+  play(
+      "1100 down 1 300 100\n"
+      "1200 tap 30 305\n"     // pause
+      "1300 up 1 300 100\n"   // lifted under the overlay
+      "1400 tap 190 225\n");  // resume
   runUntil(1750);
   auto d = dump();
   EXPECT_FALSE(d["holdFiring"]);

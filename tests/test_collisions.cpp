@@ -247,16 +247,20 @@ TEST_F(Collision, WhatIsPushedIntoAWallAfterTheFirstShotIsGone) {
     json object;
     int tenThousands;
   } cases[] = {
-      {"a figure scores 10000", [] {
+      {"a figure scores 10000",
+       [] {
          json f = figure(440, 278.5);
          f["body"] = dynamicBody(0.05, 0);
          return f;
-       }(), 1},
-      {"a box scores nothing", [] {
+       }(),
+       1},
+      {"a box scores nothing",
+       [] {
          json b = rect("box", 430, 280, 20, 20, dynamicBody(0.05, 0));
          b["group"] = "boxes";
          return b;
-       }(), 0},
+       }(),
+       0},
       {"a fence scores nothing", rect("fence", 435, 260, 10, 40, dynamicBody(0.05, 0)), 0},
   };
   for (const auto& c : cases) {

@@ -65,7 +65,8 @@ class Outcome : public WorldFixture {
   // The scenes entered so far, as "name/effect".
   std::vector<std::string> scenes() {
     std::vector<std::string> out;
-    for (const auto& e : events("scene")) out.push_back(e["name"].get<std::string>() + "/" + e["effect"].get<std::string>());
+    for (const auto& e : events("scene"))
+      out.push_back(e["name"].get<std::string>() + "/" + e["effect"].get<std::string>());
     return out;
   }
 };
@@ -109,8 +110,7 @@ TEST_F(Outcome, WinningRaisesTheProgressOnlyAboveWhatIsStored) {
     runUntil(tap + 1500);
     auto entered = events("scene");
     ASSERT_GE(entered.size(), 2u);
-    EXPECT_EQ(lastScenes(2),
-              (std::vector<std::string>{"loading/fade", next + "/fade"}));
+    EXPECT_EQ(lastScenes(2), (std::vector<std::string>{"loading/fade", next + "/fade"}));
     EXPECT_NEAR(entered[entered.size() - 2]["t"].get<double>(), tap + kTapFrame, 1e-6);
     EXPECT_NEAR(entered.back()["t"].get<double>(), tap + kTapFrame + 500, 1e-6);
     EXPECT_EQ(dump()["currentLevel"], c.level + 1);
@@ -155,11 +155,12 @@ TEST_F(Outcome, WinningLevel40ShowsAllLevelsDoneWithOnlyTheMenuTap) {
 // once, and the gun stays held under the won overlay.
 TEST_F(Outcome, TwoBlastsEndingAfterTheLastFigureWentWinOnce) {
   enter(levelWorld(1, 3));
-  play("1100 shot -90 0.6\n"
-       "1450 tap 37 310\n"    // pause while the first potato flies
-       "1550 tap 190 225\n"   // resume
-       "1900 shot -60 0.6\n");  // a second potato, landing further right
-  runUntil(11000);  // both blasts over, and a second after each
+  play(
+      "1100 shot -90 0.6\n"
+      "1450 tap 37 310\n"      // pause while the first potato flies
+      "1550 tap 190 225\n"     // resume
+      "1900 shot -60 0.6\n");  // a second potato, landing further right
+  runUntil(11000);             // both blasts over, and a second after each
   auto blasts = events("blast");
   ASSERT_EQ(blasts.size(), 2u);
 
@@ -232,12 +233,13 @@ TEST_F(Outcome, AnOutcomeShownWhilePlayResumesKeepsPlayStanding) {
 // way then removes the last figure and the won overlay is laid over it.
 TEST_F(Outcome, ALostOverlayGivesWayToTheWonOneWhenTheBlastUnderWayClearsTheLevel) {
   enter(levelWorld(1, 1));
-  play("1100 shot -90 3\n"  // high up: two and a half seconds in the air
-       "1500 tap 37 310\n"
-       "1600 tap 190 225\n"
-       "2000 down 1 400 100\n"
-       "2050 up 1 400 100\n"
-       "2200 tap 37 310\n");  // no pause overlay over an outcome
+  play(
+      "1100 shot -90 3\n"  // high up: two and a half seconds in the air
+      "1500 tap 37 310\n"
+      "1600 tap 190 225\n"
+      "2000 down 1 400 100\n"
+      "2050 up 1 400 100\n"
+      "2200 tap 37 310\n");  // no pause overlay over an outcome
   runUntil(2300);
   auto lost = events("outcome");
   ASSERT_EQ(lost.size(), 1u);
@@ -278,8 +280,7 @@ TEST_F(Outcome, TryAgainEntersTheLevelAfreshThroughBlank) {
   play(at(tap, "tap 192 224"));
   runUntil(tap + 1500);
   auto entered = events("scene");
-  EXPECT_EQ(lastScenes(2),
-            (std::vector<std::string>{"blank/flip", "level1/flip"}));
+  EXPECT_EQ(lastScenes(2), (std::vector<std::string>{"blank/flip", "level1/flip"}));
   EXPECT_NEAR(entered.back()["t"].get<double>(), tap + kTapFrame + 500, 1e-6);
   auto again = dump();
   EXPECT_EQ(again["gameScore"], 0);
@@ -293,10 +294,11 @@ TEST_F(Outcome, TryAgainEntersTheLevelAfreshThroughBlank) {
 
 TEST_F(Outcome, PauseFreezesAFlyingPotatoUntil300msAfterTheResumeTap) {
   enter(levelWorld(1, 3));
-  session().queue("1100 shot -45 1.5\n"
-                  "1400 tap 37 310\n"
-                  "1700 tap 190 225\n"
-                  "1800 tap 37 310\n");  // in the 300 ms after the resume tap: nothing opens
+  session().queue(
+      "1100 shot -45 1.5\n"
+      "1400 tap 37 310\n"
+      "1700 tap 190 225\n"
+      "1800 tap 37 310\n");  // in the 300 ms after the resume tap: nothing opens
   runUntil(1400);
   ASSERT_EQ(events("fire").size(), 1u);
   auto frozen = dump();

@@ -79,9 +79,7 @@ class Gestures {
         t += 300;
         break;
       }
-      case 7:
-        line("tap " + std::to_string(pick(480)) + " " + std::to_string(pick(320)));
-        break;
+      case 7: line("tap " + std::to_string(pick(480)) + " " + std::to_string(pick(320))); break;
       case 8:
       case 9: {
         const auto& a = kAreas[pick(sizeof kAreas / sizeof kAreas[0])];
@@ -175,10 +173,11 @@ TEST_F(Soak, ThousandsOfRandomGesturesKeepTheRulesInvariants) {
   }
   const auto count = [&](const std::string& name) { return events(name).size(); };
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
-  std::printf("soak: %d gestures, %.1f virtual minutes, %d frames, %d level visits, %zu shots, %zu blasts, "
-              "%zu outcomes, %.1f s\n",
-              kGestures, eng().now() / 60000, tally.frames, tally.levelVisits, count("fire"), count("blast"),
-              count("outcome"), seconds);
+  std::printf(
+      "soak: %d gestures, %.1f virtual minutes, %d frames, %d level visits, %zu shots, %zu blasts, "
+      "%zu outcomes, %.1f s\n",
+      kGestures, eng().now() / 60000, tally.frames, tally.levelVisits, count("fire"), count("blast"), count("outcome"),
+      seconds);
   // The game was really played: shots, blasts, outcomes and new visits.
   EXPECT_GT(count("fire"), 800u);
   EXPECT_GT(count("blast"), 300u);

@@ -55,8 +55,7 @@ TEST_F(SolutionReplay, EveryRecordedSolutionWinsItsLevel) {
     fresh();
     replay(s);
     bool won = false;
-    for (const auto& e : events("outcome"))
-      won = won || (e["result"] == "won" && e["level"] == s.level);
+    for (const auto& e : events("outcome")) won = won || (e["result"] == "won" && e["level"] == s.level);
     EXPECT_TRUE(won);
   }
 }

@@ -72,9 +72,7 @@ inline json rect(const std::string& tag, double left, double top, double w, doub
   o["body"] = body.is_null() ? json{{"type", "static"}, {"shape", "rect"}} : body;
   return o;
 }
-inline json staticBody(double friction) {
-  return {{"type", "static"}, {"shape", "rect"}, {"friction", friction}};
-}
+inline json staticBody(double friction) { return {{"type", "static"}, {"shape", "rect"}, {"friction", friction}}; }
 inline json dynamicBody(double density, double friction = 0.3) {
   return {{"type", "dynamic"}, {"shape", "rect"}, {"density", density}, {"friction", friction}};
 }
