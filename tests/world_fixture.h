@@ -23,21 +23,29 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 // Every level is drawn on its own background; worlds borrow level 1's for
-// levels whose art is not generated yet.
+// levels whose art is not generated yet. The folder links to the generated
+// assets and goes when the test program ends.
 inline const std::string& assetsWithEveryBackground() {
-  static const std::string dir = [] {
-    namespace fs = std::filesystem;
-    const fs::path src = GORVANTA_ASSET_DIR;
-    const fs::path out = fs::temp_directory_path() / ("gorvanta-world-assets-" + std::to_string(::getpid()));
-    fs::remove_all(out);
-    fs::create_directories(out);
-    for (const auto& e : fs::directory_iterator(src)) fs::create_symlink(e.path(), out / e.path().filename());
-    for (int n = 2; n <= levels::kLevelCount; ++n) {
-      const std::string name = "level" + std::to_string(n) + ".png";
-      if (!fs::exists(out / name)) fs::create_symlink(src / "level1.png", out / name);
+  namespace fs = std::filesystem;
+  struct Folder {
+    fs::path path;
+    Folder() : path(fs::temp_directory_path() / ("gorvanta-world-assets-" + std::to_string(::getpid()))) {
+      const fs::path src = GORVANTA_ASSET_DIR;
+      fs::remove_all(path);
+      fs::create_directories(path);
+      for (const auto& e : fs::directory_iterator(src)) fs::create_symlink(e.path(), path / e.path().filename());
+      for (int n = 2; n <= levels::kLevelCount; ++n) {
+        const std::string name = "level" + std::to_string(n) + ".png";
+        if (!fs::exists(path / name)) fs::create_symlink(src / "level1.png", path / name);
+      }
     }
-    return out.string();
-  }();
+    ~Folder() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  static const std::string dir = folder.path.string();
   return dir;
 }
 
