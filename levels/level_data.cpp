@@ -150,7 +150,8 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where) {
       label += " (\"" + objects[i]["name"].get<std::string>() + "\")";
     d.objects.push_back(parseObject(objects[i], label));
   }
-  // Every group with members is drawn where its one group entry stands.
+  // Every group with members is drawn where its one group entry stands, or
+  // where its first member stands when the file gives no entry.
   for (const char* g : kGroups) {
     auto count = [&](bool entry) {
       return std::count_if(d.objects.begin(), d.objects.end(), [&](const ObjectSpec& o) {
@@ -159,8 +160,13 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where) {
     };
     if (count(true) > 1) f.fail("objects", std::string("group \"") + g + "\" is placed twice");
     if (count(true) == 1 && count(false) == 0) f.fail("objects", std::string("group \"") + g + "\" has no members");
-    if (count(true) == 0 && count(false) > 0)
-      f.fail("objects", std::string("group \"") + g + "\" has members but no group entry");
+    if (count(true) == 0 && count(false) > 0) {
+      auto first = std::find_if(d.objects.begin(), d.objects.end(), [&](const ObjectSpec& o) { return o.group == g; });
+      ObjectSpec entry;
+      entry.type = ObjectSpec::Type::Group;
+      entry.group = g;
+      d.objects.insert(first, entry);
+    }
   }
   if (doc.contains("machinery")) {
     if (!doc.at("machinery").is_array()) f.fail("machinery", "must be a list");

@@ -28,7 +28,7 @@ TEST(LevelData, FaultsNameTheFileTheObjectAndTheField) {
       {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "body": {"type": "floating"}})", R"(body: field "type": must be static)"},
       {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "body": {"density": 0}})", R"(field "density": must be above 0)"},
       {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "prop": "piano"})", R"(field "prop": no prop named "piano")"},
-      {R"({"type": "image", "file": "target.png", "size": [35, 43], "at": [1, 1], "group": "targets"})", R"(group "targets" has members but no group entry)"},
+      {R"({"type": "group", "group": "targets"}, {"type": "group", "group": "targets"})", R"(group "targets" is placed twice)"},
       {R"({"type": "group", "group": "boxes"})", R"(group "boxes" has no members)"},
   };
   for (const auto& c : cases) {
