@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -54,7 +55,7 @@ class BlastingLevel {
 };
 
 // Runs body once per iteration while a blast is on, starting a new level
-// (untimed) whenever the animation has ended.
+// whenever the animation has ended (untimed, or outside the manual time).
 template <typename Body>
 void duringBlasts(benchmark::State& state, Body body) {
   auto level = std::make_unique<BlastingLevel>();
@@ -73,26 +74,29 @@ void BM_GameFrameDuringBlast(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameDuringBlast)->Unit(benchmark::kMicrosecond);
 
+// Times only what is measured; the rest of the frame keeps the blast going.
+template <typename Measured>
+double seconds(Measured measured) {
+  const auto start = std::chrono::steady_clock::now();
+  measured();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_PhysicsStepDuringBlast(benchmark::State& state) {
   duringBlasts(state, [](BlastingLevel& level, benchmark::State& s) {
-    level.engine().physics().world().Step(1.0f / 60.0f, 8, 3);
-    // The rest of the frame keeps the blast going; it is not measured here.
-    s.PauseTiming();
+    s.SetIterationTime(seconds([&] { level.engine().physics().world().Step(1.0f / 60.0f, 8, 3); }));
     level.session().frame();
-    s.ResumeTiming();
   });
 }
-BENCHMARK(BM_PhysicsStepDuringBlast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepDuringBlast)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_DrawDuringBlast(benchmark::State& state) {
   auto renderer = engine::Renderer::offscreen(1);
   duringBlasts(state, [&](BlastingLevel& level, benchmark::State& s) {
-    renderer->draw(level.engine().stage());
-    s.PauseTiming();
+    s.SetIterationTime(seconds([&] { renderer->draw(level.engine().stage()); }));
     level.session().frame();
-    s.ResumeTiming();
   });
 }
-BENCHMARK(BM_DrawDuringBlast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawDuringBlast)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
