@@ -20,6 +20,10 @@ std::shared_ptr<Sprite> Sprite::create(const std::string& sheet, int cellW, int 
 
 void Sprite::tick(double ms) {
   if (!playing_ || ended_) return;
+  if (startPending_) {
+    startPending_ = false;
+    return;
+  }
   elapsed_ += ms;
   const double perFrame = seq_.time / seq_.count;
   int idx = perFrame > 0 ? static_cast<int>(std::floor(elapsed_ / perFrame + 1e-9)) : seq_.count;

@@ -26,7 +26,12 @@ class Sprite : public DisplayObject {
   double width() const override { return cellW_; }
   double height() const override { return cellH_; }
 
-  void play() { playing_ = true; }
+  // The frame in which it starts (or resumes) shows its current frame; time
+  // counts from the next one.
+  void play() {
+    if (!playing_) startPending_ = true;
+    playing_ = true;
+  }
   void pause() { playing_ = false; }
   bool playing() const { return playing_; }
   // Current frame within the sheet, counted from 1.
@@ -51,6 +56,7 @@ class Sprite : public DisplayObject {
   int index_ = 0;
   bool playing_ = false;
   bool ended_ = false;
+  bool startPending_ = false;
 };
 
 }  // namespace engine

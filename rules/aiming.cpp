@@ -126,21 +126,29 @@ void showArrow() {
   s.holdFiring = false;
 }
 
+namespace {
+// Every finger the aiming counted on is counted off exactly once, also when
+// it lifts while firing is held: otherwise the count would stay too high and
+// the gun never fire again in this level. A finger it never counted (one
+// that went down on a tap area, or while firing was held) is not counted off.
+void countOff(LevelState& s, int finger) {
+  if (rulesModule().countedFingers.erase(finger) > 0) s.touchingScreen = std::max(0, s.touchingScreen - 1);
+}
+}  // namespace
+
 void rotateArrowAndSetPower(engine::TouchEvent& event) {
   LevelState& s = state();
   auto& eng = engine::Engine::current();
+  const bool lifts = event.phase == engine::Phase::Ended || event.phase == engine::Phase::Cancelled;
   if (s.holdFiring) {
-    // A finger lifted while firing is held is still counted off, or the
-    // count would stay too high and the gun never fire again in this level.
-    if (event.phase == engine::Phase::Ended || event.phase == engine::Phase::Cancelled)
-      s.touchingScreen = std::max(0, s.touchingScreen - 1);
+    if (lifts) countOff(s, event.id);
     return;
   }
   switch (event.phase) {
     case engine::Phase::Began:
       s.lastX = 0;
       s.lastY = 0;
-      s.touchingScreen++;
+      if (rulesModule().countedFingers.insert(event.id).second) s.touchingScreen++;
       showArrow();
       break;
     case engine::Phase::Moved: {
@@ -157,7 +165,7 @@ void rotateArrowAndSetPower(engine::TouchEvent& event) {
     case engine::Phase::Cancelled:
       s.lastX = 0;
       s.lastY = 0;
-      s.touchingScreen = std::max(0, s.touchingScreen - 1);
+      countOff(s, event.id);
       eng.timers().after(kFireDelayMs, fireAfterRelease, levelGuard());
       break;
     case engine::Phase::Stationary: showArrow(); break;

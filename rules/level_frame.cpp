@@ -60,6 +60,7 @@ void initVariables() {
 
   s.holdFiring = false;
   s.touchingScreen = 0;
+  rules.countedFingers.clear();
   s.angle = 0;
   s.power = s.powerFactor;
 

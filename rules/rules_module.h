@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 
 #include "engine/audio.h"
 #include "engine/display.h"
@@ -28,6 +29,8 @@ struct RulesModule {
   engine::Handle<engine::Group> openOverlay;
   Outcome outcomeShown = Outcome::None;
   std::optional<engine::StageHandlerId> aiming;
+  // The fingers the aiming has counted in touchingScreen.
+  std::set<int> countedFingers;
 };
 
 // Loads the rules module on first use.

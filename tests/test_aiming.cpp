@@ -217,6 +217,26 @@ TEST_F(Aiming, AFingerLiftedWhileFiringIsHeldIsCountedOff) {
   EXPECT_EQ(dump()["touchingScreen"], 0);
 }
 
+// A finger the aiming never counted (one that opened the pause overlay) is
+// not counted off either: the finger still down on the stage keeps the gun
+// from firing until it lifts.
+TEST_F(Aiming, OnlyCountedFingersAreCountedOff) {
+  start("level1");
+  play(
+      "1100 down 1 300 100\n"
+      "1200 down 2 30 305\n"  // opens the pause overlay
+      "1250 up 2 30 305\n"
+      "1400 tap 190 225\n"  // resume
+      "1800 down 3 300 150\n"
+      "1850 up 3 300 150\n");
+  runUntil(2100);
+  EXPECT_TRUE(events("fire").empty());
+  EXPECT_EQ(dump()["touchingScreen"], 1);
+  play("2200 up 1 300 100\n");
+  runUntil(2400);
+  EXPECT_EQ(values("fire", "t"), std::vector<double>{2300});
+}
+
 TEST_F(Aiming, AReverseLevelAimsLeftAndStretchesTowardsTheLeft) {
   World w;
   w.reverse().spawn(430, 210);
