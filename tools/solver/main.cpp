@@ -61,10 +61,11 @@ std::vector<Shot> grid(double a0, double a1, double da, double p0, double p1, do
   return g;
 }
 
-// More figures gone is better; then more score.
+// More figures gone is better; then fewer fences in the way; then more score.
 bool better(const Playout& a, const Playout& b) {
   if (a.won != b.won) return a.won;
   if (a.figuresLeft != b.figuresLeft) return a.figuresLeft >= 0 && (b.figuresLeft < 0 || a.figuresLeft < b.figuresLeft);
+  if (a.fencesStanding != b.fencesStanding) return a.fencesStanding < b.fencesStanding;
   return a.score > b.score;
 }
 
@@ -76,6 +77,31 @@ std::vector<Candidate> extend(const std::vector<Shot>& prefix, const std::vector
     c.push_back(std::move(k));
   }
   return c;
+}
+
+const std::vector<Shot> kCoarse = grid(-85, 20, 5, 0.6, 3.0, 0.2);
+constexpr size_t kBeamWidth = 3;  // sequences carried on to the next shot
+constexpr size_t kRefined = 4;    // best candidates refined at each depth
+
+// The shot lists of the best candidates of this length, best first, each once.
+std::vector<std::vector<Shot>> beam(size_t width, std::vector<Candidate> from) {
+  std::stable_sort(from.begin(), from.end(), [](const Candidate& a, const Candidate& b) { return better(a.result, b.result); });
+  std::vector<std::vector<Shot>> out;
+  const size_t length = from.empty() ? 0 : std::max_element(from.begin(), from.end(), [](const auto& a, const auto& b) {
+                                                return a.shots.size() < b.shots.size();
+                                              })->shots.size();
+  for (const auto& c : from) {
+    if (out.size() >= width) break;
+    if (c.shots.size() != length || c.result.figuresLeft < 0) continue;
+    out.push_back(c.shots);
+  }
+  return out;
+}
+
+std::optional<std::vector<Shot>> firstWin(const std::vector<Candidate>& cands) {
+  for (const auto& c : cands)
+    if (c.result.won) return c.shots;
+  return std::nullopt;
 }
 
 int allowance(const Options& o) {
@@ -119,41 +145,38 @@ int main(int argc, char** argv) {
   solver::Player player(o.game, o.level, work.string());
   const int maxShots = allowance(o);
 
-  std::vector<Candidate> coarse = extend({}, grid(-85, 20, 5, 0.6, 3.0, 0.2));
+  std::vector<Candidate> coarse = extend({}, kCoarse);
   playAll(player, coarse, o.jobs);
+  std::vector<Candidate> played = coarse;
   size_t wins = std::count_if(coarse.begin(), coarse.end(), [](const Candidate& c) { return c.result.won; });
   std::printf("level %d: %zu of %zu single shots win (%.1f%%)\n", o.level, wins, coarse.size(),
               100.0 * static_cast<double>(wins) / static_cast<double>(coarse.size()));
 
   std::optional<std::vector<Shot>> solution;
-  for (const auto& c : coarse)
-    if (c.result.won && !solution) solution = c.shots;
-
-  std::vector<Shot> prefix;
+  // A beam of the most promising shot sequences: each depth tries every
+  // grid shot after each of them, then refines around the best ones.
   std::vector<Candidate> pool = coarse;
-  for (int depth = 1; !solution && depth <= maxShots; ++depth) {
-    std::sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return better(a.result, b.result); });
-    // Refine around the most promising shots of this depth.
+  for (int depth = 1; depth <= maxShots; ++depth) {
+    if (depth > 1) {
+      pool.clear();
+      for (const auto& p : beam(kBeamWidth, played)) {
+        auto next = extend(p, kCoarse);
+        pool.insert(pool.end(), next.begin(), next.end());
+      }
+      playAll(player, pool, o.jobs);
+      played.insert(played.end(), pool.begin(), pool.end());
+    }
+    if ((solution = firstWin(pool))) break;
     std::vector<Candidate> fine;
-    for (size_t i = 0; i < std::min<size_t>(4, pool.size()); ++i) {
-      const Shot& s = pool[i].shots.back();
+    for (const auto& p : beam(kRefined, pool)) {
+      std::vector<Shot> prefix(p.begin(), p.end() - 1);
+      const Shot& s = p.back();
       auto around = extend(prefix, grid(s.angle - 2, s.angle + 2, 1, s.power - 0.1, s.power + 0.1, 0.05));
       fine.insert(fine.end(), around.begin(), around.end());
     }
     playAll(player, fine, o.jobs);
-    pool.insert(pool.end(), fine.begin(), fine.end());
-    std::sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return better(a.result, b.result); });
-    if (pool.front().result.won) {
-      solution = pool.front().shots;
-      break;
-    }
-    if (depth == maxShots) break;
-    // Keep the best shot and search the next one after it.
-    prefix = pool.front().shots;
-    pool = extend(prefix, grid(-85, 20, 5, 0.6, 3.0, 0.2));
-    playAll(player, pool, o.jobs);
-    for (const auto& c : pool)
-      if (c.result.won && !solution) solution = c.shots;
+    played.insert(played.end(), fine.begin(), fine.end());
+    if ((solution = firstWin(fine))) break;
   }
   fs::remove_all(work);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

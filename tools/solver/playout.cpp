@@ -26,6 +26,18 @@ std::string scriptFor(const std::vector<Shot>& shots, bool withDump) {
   return s.str();
 }
 
+namespace {
+int countFences(const nlohmann::json& node) {
+  int n = 0;
+  const std::string tag = node.value("name", "");
+  if ((tag == "fence" || tag == "fence2" || tag == "fence4") && node.contains("body") && !node["body"].value("sensor", false))
+    ++n;
+  if (node.contains("children"))
+    for (const auto& c : node["children"]) n += countFences(c);
+  return n;
+}
+}  // namespace
+
 Player::Player(std::string gameBinary, int level, std::string workDir)
     : game_(std::move(gameBinary)), level_(level), work_(std::move(workDir)) {}
 
@@ -51,7 +63,10 @@ Playout Player::play(const std::vector<Shot>& shots, int id) const {
     if (event == "outcome" && j.value("result", "") != "lost" && j.value("level", 0) == level_) out.won = true;
     if (event == "score") out.score = j.value("value", 0);
     if (event == "fire") out.shotsFired++;
-    if (event == "dump" && j["state"].contains("targets")) out.figuresLeft = j["state"]["targets"].get<int>();
+    if (event == "dump" && j["state"].contains("targets")) {
+      out.figuresLeft = j["state"]["targets"].get<int>();
+      out.fencesStanding = countFences(j["state"]["display"]);
+    }
   }
   fs::remove_all(dir);
   return out;
