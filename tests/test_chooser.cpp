@@ -388,6 +388,7 @@ TEST_F(ChooserTest, TapsOpenOnlyUnlockedCards) {
   const Case cases[] = {
       {"the resting card", 1, 254, "level1/fade"},
       {"the open card left of the resting one", 2, 20, "level1/fade"},
+      {"a two-digit resting card", 10, 239, "level10/fade"},
       {"a locked card right of the resting one", 12, 460, nullptr},
       {"a locked card right of card 1", 1, 460, nullptr},
   };
