@@ -61,4 +61,30 @@ std::vector<Piece> painted_pieces(const Level& level, const GameData& data) {
     return pieces;
 }
 
+std::optional<double> piece_top(const Piece& p, double x) {
+    if (p.circle) {
+        const double dx = x - p.centre.x;
+        if (std::abs(dx) >= p.radius) return std::nullopt;
+        return p.centre.y - std::sqrt(p.radius * p.radius - dx * dx);
+    }
+    std::optional<double> top;
+    for (std::size_t i = 0; i < p.pts.size(); ++i) {
+        const Pt a = p.pts[i], b = p.pts[(i + 1) % p.pts.size()];
+        if (a.x == b.x || x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+        const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+        top = top ? std::min(*top, y) : y;
+    }
+    return top;
+}
+
+std::optional<double> ground_at(const std::vector<Piece>& pieces, double x) {
+    std::optional<double> best;
+    for (const Piece& p : pieces) {
+        if (p.art != "earth") continue;
+        const auto y = piece_top(p, x);
+        if (y && (!best || *y < *best)) best = y;
+    }
+    return best;
+}
+
 }  // namespace assetgen

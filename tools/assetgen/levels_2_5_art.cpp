@@ -23,36 +23,6 @@ constexpr int kFirstLevel = 2, kLastLevel = 5;
 // Level 1's strip: its ground line lies 26 px down a 32 px strip.
 constexpr double kSeamShare = 26.0 / 32.0;
 
-// The top of a convex piece at stage column x, if the column crosses it.
-std::optional<double> piece_top(const Piece& p, double x) {
-    if (p.circle) {
-        const double dx = x - p.centre.x;
-        if (std::abs(dx) >= p.radius) return std::nullopt;
-        return p.centre.y - std::sqrt(p.radius * p.radius - dx * dx);
-    }
-    std::optional<double> top;
-    for (std::size_t i = 0; i < p.pts.size(); ++i) {
-        const Pt a = p.pts[i], b = p.pts[(i + 1) % p.pts.size()];
-        if (a.x == b.x || x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
-        const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-        top = top ? std::min(*top, y) : y;
-    }
-    return top;
-}
-
-// Where the ground is at column x: the top of the highest earth piece.
-// Posts, planks, trees and rocks stand on the ground; grass grows in front
-// of their feet.
-std::optional<double> ground_at(const std::vector<Piece>& pieces, double x) {
-    std::optional<double> best;
-    for (const Piece& p : pieces) {
-        if (p.art != "earth") continue;
-        const auto y = piece_top(p, x);
-        if (y && (!best || *y < *best)) best = y;
-    }
-    return best;
-}
-
 // The meadow strip drawn flat once, then laid down one device-pixel column
 // at a time, each shifted so that its ground line meets the terrain top
 // there. Columns whose ground lies outside the strip's box stay bare; blades

@@ -23,35 +23,6 @@ constexpr int kFirstLevel = 6, kLastLevel = 10;
 
 bool is_grass_file(const std::string& file, int level) { return file == "level" + std::to_string(level) + "grass.png"; }
 
-// The top of a piece at stage column x, if the column crosses it.
-std::optional<double> top_at(const Piece& p, double x) {
-    if (p.circle) {
-        const double dx = x - p.centre.x;
-        if (std::abs(dx) >= p.radius) return std::nullopt;
-        return p.centre.y - std::sqrt(p.radius * p.radius - dx * dx);
-    }
-    std::optional<double> top;
-    for (std::size_t i = 0; i < p.pts.size(); ++i) {
-        const Pt a = p.pts[i], b = p.pts[(i + 1) % p.pts.size()];
-        if (a.x == b.x || x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
-        const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-        top = top ? std::min(*top, y) : y;
-    }
-    return top;
-}
-
-// Where grass grows at column x: the top of the highest earth piece there.
-// Grass stands in front of whatever rests on that ground (posts, slabs).
-std::optional<double> grass_line(const std::vector<Piece>& pieces, double x) {
-    std::optional<double> best;
-    for (const Piece& p : pieces) {
-        if (p.art != "earth") continue;
-        const auto y = top_at(p, x);
-        if (y && (!best || *y < *best)) best = y;
-    }
-    return best;
-}
-
 void blade(cairo_t* cr, Rng& rng, double x, double base, double height, Rgb colour, Rgb ink) {
     const double lean = rng.uniform(-3.5, 3.5), half = rng.uniform(1.3, 2.2);
     cairo_move_to(cr, x - half, base);
@@ -76,7 +47,7 @@ void draw_fitted_grass(cairo_t* cr, const std::vector<Piece>& pieces, Pt origin,
     const Rgb ink = darker(t.lip_dark, 0.35);
     for (int pass = 0; pass < 2; ++pass) {
         for (double x = origin.x - 2; x < origin.x + size.x + 2; x += rng.uniform(2.0, 3.4)) {
-            const auto line = grass_line(pieces, x);
+            const auto line = ground_at(pieces, x);
             if (!line || !inside(*line)) continue;
             const double h = tallest * rng.uniform(pass == 0 ? 0.5 : 0.25, pass == 0 ? 1.0 : 0.65);
             const Rgb c = pass == 0 ? mix(t.lip_dark, t.lip, rng.uniform(0.2, 0.6))
@@ -85,7 +56,7 @@ void draw_fitted_grass(cairo_t* cr, const std::vector<Piece>& pieces, Pt origin,
         }
     }
     for (double x = origin.x + rng.uniform(10, 40); x < origin.x + size.x - 4; x += rng.uniform(40, 90)) {
-        const auto line = grass_line(pieces, x);
+        const auto line = ground_at(pieces, x);
         if (!line || !inside(*line)) continue;
         const double y = *line - tallest * rng.uniform(0.3, 0.6);
         const Rgb petal = rng.uniform() < 0.5 ? Rgb{1, 1, 1} : hex(0xffd84a);

@@ -7,6 +7,7 @@
 #include "level_data.h"
 #include "theme.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ std::vector<Piece> painted_pieces(const Level& level, const GameData& data);
 // Paints pieces in order, each in its art style (earth, rock, wood, plank,
 // metal, bush, tree; none paints nothing, anything else is earth); runs of neighbouring earth (or rock) pieces share
 // one outline, so a ground made of several outlines reads as one mass.
+// The top of a piece at stage column x, if the column crosses it.
+std::optional<double> piece_top(const Piece& p, double x);
+// Where the ground is at column x: the top of the highest earth piece there.
+// Posts, planks, trees and rocks stand on the ground; grass grows in front
+// of their feet.
+std::optional<double> ground_at(const std::vector<Piece>& pieces, double x);
+
 void paint_pieces(cairo_t* cr, const std::vector<Piece>& pieces, const Theme& t, const std::string& seed);
 
 }  // namespace assetgen
