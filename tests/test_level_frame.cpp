@@ -2,24 +2,14 @@
 // still for a second and then falling onto the ground, easy difficulty.
 #include <cmath>
 
+#include "display_query.h"
 #include "game_fixture.h"
 
 namespace {
 
 using nlohmann::ordered_json;
 
-// The first display node (depth first) that satisfies pred.
-const ordered_json* findNode(const ordered_json& n, const std::function<bool(const ordered_json&)>& pred) {
-  if (pred(n)) return &n;
-  if (n.contains("children"))
-    for (const auto& c : n["children"])
-      if (auto* hit = findNode(c, pred)) return hit;
-  return nullptr;
-}
-
-const ordered_json* nodeWithImage(const ordered_json& dump, const std::string& image) {
-  return findNode(dump["display"], [&](const ordered_json& n) { return n.value("image", "") == image; });
-}
+using display_query::withImage;
 
 // The group that holds the first digit image with this prefix ("o" or "y").
 const ordered_json* counterGroup(const ordered_json& level, const std::string& prefix) {
@@ -96,14 +86,14 @@ TEST_F(LevelFrame, FigureHangsStillForASecondThenSettlesOnTheGround) {
   start("level1");
   runUntil(950);
   auto before = dump();
-  const auto* hanging = nodeWithImage(before, "target.png");
+  const auto* hanging = withImage(before, "target.png");
   ASSERT_NE(hanging, nullptr);
   EXPECT_FALSE(hanging->contains("body"));
   EXPECT_EQ((*hanging)["y"], 229.5);
 
   runUntil(3000);
   auto d = dump();
-  const auto* figure = nodeWithImage(d, "target.png");
+  const auto* figure = withImage(d, "target.png");
   ASSERT_NE(figure, nullptr);
   ASSERT_TRUE(figure->contains("body"));
   EXPECT_EQ((*figure)["body"]["type"], "dynamic");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "display_query.h"
 #include "game_fixture.h"
 #include "levels/catalogue.h"
 #include "levels/level_data.h"
@@ -16,12 +17,9 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-void collect(const ordered_json& n, const std::function<bool(const ordered_json&)>& pred,
-             std::vector<const ordered_json*>& out) {
-  if (pred(n)) out.push_back(&n);
-  if (n.contains("children"))
-    for (const auto& c : n["children"]) collect(c, pred, out);
-}
+using display_query::collect;
+using display_query::speedOf;
+using display_query::withImage;
 
 std::vector<const ordered_json*> figures(const ordered_json& dump) {
   std::vector<const ordered_json*> out;
@@ -29,21 +27,7 @@ std::vector<const ordered_json*> figures(const ordered_json& dump) {
   return out;
 }
 
-const ordered_json* withImage(const ordered_json& dump, const std::string& image) {
-  std::vector<const ordered_json*> out;
-  collect(dump["display"], [&](const ordered_json& n) { return n.value("image", "") == image; }, out);
-  return out.empty() ? nullptr : out.front();
-}
-
-const ordered_json* potato(const ordered_json& dump) {
-  std::vector<const ordered_json*> out;
-  collect(dump["display"], [](const ordered_json& n) { return n["name"] == "potato"; }, out);
-  return out.empty() ? nullptr : out.front();
-}
-
-double speedOf(const ordered_json& node) {
-  return std::hypot(node["body"]["vx"].get<double>(), node["body"]["vy"].get<double>());
-}
+const ordered_json* potato(const ordered_json& dump) { return display_query::named(dump, "potato"); }
 
 json levelFile(int level) {
   std::ifstream in(levels::levelFilePath(level));

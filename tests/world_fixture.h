@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "display_query.h"
 #include "game_fixture.h"
 #include "levels/catalogue.h"
 #include "levels/level_data.h"
@@ -49,26 +50,10 @@ inline const std::string& assetsWithEveryBackground() {
   return dir;
 }
 
-// The first display node, depth first, that satisfies pred.
-inline const ordered_json* findNode(const ordered_json& n, const std::function<bool(const ordered_json&)>& pred) {
-  if (pred(n)) return &n;
-  if (n.contains("children"))
-    for (const auto& c : n["children"])
-      if (const auto* hit = findNode(c, pred)) return hit;
-  return nullptr;
-}
-
-inline const ordered_json* named(const ordered_json& dump, const std::string& tag) {
-  return findNode(dump["display"], [&](const ordered_json& n) { return n["name"] == tag; });
-}
-
-inline const ordered_json* withImage(const ordered_json& dump, const std::string& image) {
-  return findNode(dump["display"], [&](const ordered_json& n) { return n.value("image", "") == image; });
-}
-
-inline double speedOf(const ordered_json& node) {
-  return std::hypot(node["body"]["vx"].get<double>(), node["body"]["vy"].get<double>());
-}
+using display_query::findNode;
+using display_query::named;
+using display_query::speedOf;
+using display_query::withImage;
 
 // Objects of a level file, written compactly.
 inline json figure(double x, double y) {
