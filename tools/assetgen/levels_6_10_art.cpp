@@ -3,6 +3,7 @@
 // pits or gaps), and the two logs of level 10.
 #include "assets.h"
 #include "level_data.h"
+#include "prop_art.h"
 #include "terrain.h"
 #include "theme.h"
 
@@ -59,15 +60,7 @@ void draw_fitted_grass(cairo_t* cr, const std::vector<Piece>& pieces, Pt origin,
         const auto line = ground_at(pieces, x);
         if (!line || !inside(*line)) continue;
         const double y = *line - tallest * rng.uniform(0.3, 0.6);
-        const Rgb petal = rng.uniform() < 0.5 ? Rgb{1, 1, 1} : hex(0xffd84a);
-        for (int k = 0; k < 5; ++k) {
-            cairo_arc(cr, x + 1.5 * std::cos(k * 2 * kPi / 5), y + 1.5 * std::sin(k * 2 * kPi / 5), 1.1, 0, 2 * kPi);
-            set_colour(cr, petal);
-            cairo_fill(cr);
-        }
-        cairo_arc(cr, x, y, 0.9, 0, 2 * kPi);
-        set_colour(cr, hex(0xf08a20));
-        cairo_fill(cr);
+        draw_flower(cr, x, y, rng.uniform() < 0.5 ? Rgb{1, 1, 1} : hex(0xffd84a));
     }
     cairo_restore(cr);
 }

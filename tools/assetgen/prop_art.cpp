@@ -139,6 +139,17 @@ void bricks(cairo_t* cr, double x, double y, double w, double h) {
 
 }  // namespace
 
+void draw_flower(cairo_t* cr, double x, double y, Rgb petal) {
+    for (int k = 0; k < 5; ++k) {
+        cairo_arc(cr, x + 1.5 * std::cos(k * 2 * kPi / 5), y + 1.5 * std::sin(k * 2 * kPi / 5), 1.1, 0, 2 * kPi);
+        set_colour(cr, petal);
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, x, y, 0.9, 0, 2 * kPi);
+    set_colour(cr, hex(0xf08a20));
+    cairo_fill(cr);
+}
+
 void draw_grass_strip(cairo_t* cr, double x, double y, double w, double h, double seam, const Theme& t,
                       const std::string& seed) {
     Rng rng(seed);
@@ -165,15 +176,7 @@ void draw_grass_strip(cairo_t* cr, double x, double y, double w, double h, doubl
     }
     for (double fx = x + rng.uniform(10, 40); fx < x + w - 4; fx += rng.uniform(35, 80)) {
         const double fy = ground - tallest * rng.uniform(0.3, 0.6);
-        const Rgb petal = rng.uniform() < 0.5 ? Rgb{1, 1, 1} : hex(0xffd84a);
-        for (int k = 0; k < 5; ++k) {
-            cairo_arc(cr, fx + 1.5 * std::cos(k * 2 * kPi / 5), fy + 1.5 * std::sin(k * 2 * kPi / 5), 1.1, 0, 2 * kPi);
-            set_colour(cr, petal);
-            cairo_fill(cr);
-        }
-        cairo_arc(cr, fx, fy, 0.9, 0, 2 * kPi);
-        set_colour(cr, hex(0xf08a20));
-        cairo_fill(cr);
+        draw_flower(cr, fx, fy, rng.uniform() < 0.5 ? Rgb{1, 1, 1} : hex(0xffd84a));
     }
     cairo_restore(cr);
 }

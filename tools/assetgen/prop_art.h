@@ -12,6 +12,8 @@ namespace assetgen {
 
 // A strip of grass tufts whose ground line is at y + seam; below it a band
 // of dark green hides the join with the ground.
+// A small five-petal flower centred at (x, y).
+void draw_flower(cairo_t* cr, double x, double y, Rgb petal);
 void draw_grass_strip(cairo_t* cr, double x, double y, double w, double h, double seam, const Theme& t,
                       const std::string& seed);
 
