@@ -292,6 +292,27 @@ TEST_F(Outcome, TryAgainEntersTheLevelAfreshThroughBlank) {
   EXPECT_EQ(again["power"], 3);
 }
 
+// Level 1 as it ships: two shots over the figure's head into the right
+// wall lose it, and trying again enters level 1 afresh after blank.
+TEST_F(Outcome, TwoMissesInLevel1LoseItAndTryAgainStartsItAfresh) {
+  start("level1");
+  play("1100 shot -30 3\n2500 shot -30 3\n");
+  json lost = untilOutcome(6000);
+  EXPECT_EQ(lost["result"], "lost");
+  EXPECT_EQ(lost["level"], 1);
+  EXPECT_TRUE(events("blast").empty());
+  EXPECT_EQ(dump()["targets"], 1);
+
+  const double tap = later(lost["t"], 500);
+  play(at(tap, "tap 192 224"));
+  runUntil(tap + 1500);
+  EXPECT_EQ(lastScenes(2), (std::vector<std::string>{"blank/flip", "level1/flip"}));
+  auto again = dump();
+  EXPECT_EQ(again["shotsLeft"], 2);
+  EXPECT_EQ(again["gameScore"], 0);
+  EXPECT_EQ(again["outcomeShown"], "none");
+}
+
 TEST_F(Outcome, PauseFreezesAFlyingPotatoUntil300msAfterTheResumeTap) {
   enter(levelWorld(1, 3));
   session().queue(
