@@ -39,10 +39,6 @@ void HeadlessSession::runUntil(double ms) {
     if (!frame()) break;
 }
 
-void HeadlessSession::finish() {
-  auto wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
-  engine_->log().write("end", {{"frames", engine_->clock().frame()}, {"virtualMs", lastFrameMs_}, {"wallMs", wall}});
-  engine_->log().flush();
-}
+void HeadlessSession::finish() { logRunEnd(*engine_, started_, lastFrameMs_); }
 
 }  // namespace engine

@@ -41,12 +41,6 @@ class SdlSession {
   }
 };
 
-void writeEnd(Engine& engine, std::chrono::steady_clock::time_point started) {
-  auto wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  engine.log().write("end", {{"frames", engine.clock().frame()}, {"virtualMs", engine.now()}, {"wallMs", wall}});
-  engine.log().flush();
-}
-
 class TouchMapper {
  public:
   // Touchscreen fingers and the mouse each give one stream; SDL also makes
@@ -134,6 +128,7 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
   engine.scenes().update();
   TouchMapper touches;
   double backlog = 0;
+  double lastFrameMs = 0;
   Uint64 last = SDL_GetTicks64();
   bool running = true;
   while (running) {
@@ -153,6 +148,7 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
     while (running && backlog >= kFrameMs) {
       if (!player.startFrame(engine)) running = false;
       engine.frame();
+      lastFrameMs = engine.now();
       engine.advance();
       backlog -= kFrameMs;
       if (o.untilMs && engine.now() > *o.untilMs) running = false;
@@ -161,10 +157,16 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
     renderer->present();
     if (backlog < kFrameMs) SDL_Delay(1);
   }
-  writeEnd(engine, started);
+  logRunEnd(engine, started, lastFrameMs);
   return 0;
 }
 }  // namespace
+
+void logRunEnd(Engine& engine, std::chrono::steady_clock::time_point started, double lastFrameMs) {
+  auto wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  engine.log().write("end", {{"frames", engine.clock().frame()}, {"virtualMs", lastFrameMs}, {"wallMs", wall}});
+  engine.log().flush();
+}
 
 int run(const RuntimeOptions& options, const GameHooks& hooks) {
   std::vector<ScriptCommand> script;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +54,10 @@ struct GameHooks {
   // Makes the gesture for an aim, release or shot command.
   std::function<std::unique_ptr<Gesture>(Engine&, const ScriptCommand&)> gesture;
 };
+
+// Writes the run's "end" event: frames run, the time of the last one, and
+// the wall-clock time since started.
+void logRunEnd(Engine& engine, std::chrono::steady_clock::time_point started, double lastFrameMs);
 
 // Runs the game; returns the exit status (0 normal, 1 fatal, 2 bad script).
 int run(const RuntimeOptions& options, const GameHooks& hooks);

@@ -33,13 +33,19 @@ void inner_edge(cairo_t* cr) {
     stroke(cr, darker(palette::outline, 0.2), 2.5);
 }
 
-void data_card(cairo_t* cr, const GameData& data, const Level& level, const std::vector<ImageJob>& pictures) {
+// A gold card whose window shows a 480 x 320 stage drawing; the caller
+// draws in stage units, then restores.
+void begin_card_view(cairo_t* cr) {
     card_frame(cr, palette::gold);
     cairo_save(cr);
     rounded_rect(cr, kInnerX, kInnerY, kInnerW, kInnerH, 10);
     cairo_clip(cr);
     cairo_translate(cr, kInnerX, kInnerY);
     cairo_scale(cr, kInnerW / 480, kInnerH / 320);
+}
+
+void data_card(cairo_t* cr, const GameData& data, const Level& level, const std::vector<ImageJob>& pictures) {
+    begin_card_view(cr);
     draw_level_scene(cr, data, level, &pictures);
     draw_bar_strip(cr);
     cairo_restore(cr);
@@ -48,12 +54,7 @@ void data_card(cairo_t* cr, const GameData& data, const Level& level, const std:
 
 void theme_card(cairo_t* cr, int number) {
     const Theme& t = theme_for_level(number);
-    card_frame(cr, palette::gold);
-    cairo_save(cr);
-    rounded_rect(cr, kInnerX, kInnerY, kInnerW, kInnerH, 10);
-    cairo_clip(cr);
-    cairo_translate(cr, kInnerX, kInnerY);
-    cairo_scale(cr, kInnerW / 480, kInnerH / 320);
+    begin_card_view(cr);
     Rng rng("card" + std::to_string(number));
     draw_sky(cr, t, rng);
     draw_hills(cr, t, rng, 170);
