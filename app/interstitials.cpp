@@ -23,7 +23,8 @@ class Interstitial : public engine::Scene {
     if (picture_) group_->insert(picture_);
     auto& e = engine::Engine::current();
     e.timers().after(
-        kStayMs, [effect = onward_] {
+        kStayMs,
+        [effect = onward_] {
           auto& eng = engine::Engine::current();
           eng.scenes().gotoScene(rules::state().scene, effect);
         },

@@ -58,7 +58,9 @@ constexpr std::array<SwitchLayout, 3> kSwitches = {{
 }};
 constexpr Area kBackArea = {"settingsBackArea", 350, 290, 115, 30};
 
-std::shared_ptr<engine::Rect> tapArea(const Area& a) { return engine::tapArea(a.left, a.top, a.width, a.height, a.name); }
+std::shared_ptr<engine::Rect> tapArea(const Area& a) {
+  return engine::tapArea(a.left, a.top, a.width, a.height, a.name);
+}
 
 class Settings : public engine::Scene {
  public:
@@ -80,8 +82,8 @@ class Settings : public engine::Scene {
       addSide(kSwitches[i].key, 1, kSwitches[i].for1, images[i].for1, images[i].for0);
       addSide(kSwitches[i].key, 0, kSwitches[i].for0, images[i].for0, images[i].for1);
     }
-    game_->insert(sceneArea(kBackArea.left, kBackArea.top, kBackArea.width, kBackArea.height, kBackArea.name,
-                            "mainMenu"));
+    game_->insert(
+        sceneArea(kBackArea.left, kBackArea.top, kBackArea.width, kBackArea.height, kBackArea.name, "mainMenu"));
     return game_;
   }
 

@@ -77,11 +77,9 @@ SoundId Audio::loadSound(const std::string& file) {
 int Audio::playMusic(MusicId music, int channel, int loops, double fadeInMs) {
   auto it = clips_.find(music);
   if (it == clips_.end() || !it->second->music) return 0;
-  log_.write("music", {{"action", "play"},
-                       {"stream", it->second->file},
-                       {"channel", channel},
-                       {"loops", loops},
-                       {"fadeIn", fadeInMs}});
+  log_.write(
+      "music",
+      {{"action", "play"}, {"stream", it->second->file}, {"channel", channel}, {"loops", loops}, {"fadeIn", fadeInMs}});
   if (open_ && it->second->stream) {
     Mix_HaltMusic();
     Mix_FadeInMusic(it->second->stream, loops, static_cast<int>(fadeInMs));

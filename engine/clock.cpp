@@ -18,7 +18,8 @@ TimerId Timers::start(double delayMs, TimerCallback callback, int iterations, Gu
 }
 
 TimerId Timers::after(double delayMs, std::function<void()> fn, Guard guard) {
-  return start(delayMs, [fn = std::move(fn)](TimerEvent&) { fn(); }, 1, std::move(guard));
+  return start(
+      delayMs, [fn = std::move(fn)](TimerEvent&) { fn(); }, 1, std::move(guard));
 }
 
 void Timers::cancel(TimerId id) {

@@ -158,7 +158,7 @@ class Group : public DisplayObject {
 
   void insert(const ObjectPtr& child);  // on top; moves it from any old parent
   void insertAt(size_t index, const ObjectPtr& child);
-  void remove(DisplayObject* child);     // detaches without destroying
+  void remove(DisplayObject* child);  // detaches without destroying
   void toFront(DisplayObject* child);
   size_t numChildren() const { return children_.size(); }
   const std::vector<ObjectPtr>& children() const { return children_; }

@@ -2,9 +2,8 @@
 // and the console, which writes to standard error and to the event log.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace engine {

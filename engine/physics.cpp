@@ -36,7 +36,8 @@ std::string validateOutline(const std::vector<double>& o) {
   for (size_t i = 0; i < n; ++i) {
     size_t j = (i + 1) % n;
     double dx = o[2 * j] - o[2 * i], dy = o[2 * j + 1] - o[2 * i + 1];
-    if (std::hypot(dx, dy) < 0.5) return "has vertices " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " on one spot";
+    if (std::hypot(dx, dy) < 0.5)
+      return "has vertices " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " on one spot";
     area2 += o[2 * i] * o[2 * j + 1] - o[2 * j] * o[2 * i + 1];
   }
   // y grows downwards, so a clockwise outline on screen has a positive area.
@@ -104,7 +105,8 @@ void Body::applyLinearImpulse(double ix, double iy) {
 }
 
 void Body::applyLinearImpulseAt(double ix, double iy, double px, double py) {
-  body_->ApplyLinearImpulse(b2Vec2(static_cast<float>(ix), static_cast<float>(iy)), b2Vec2(metres(px), metres(py)), true);
+  body_->ApplyLinearImpulse(b2Vec2(static_cast<float>(ix), static_cast<float>(iy)), b2Vec2(metres(px), metres(py)),
+                            true);
 }
 
 void Body::applyAngularImpulse(double impulse) { body_->ApplyAngularImpulse(static_cast<float>(impulse), true); }

@@ -135,7 +135,8 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       if (ev.type == SDL_QUIT) running = false;
-      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) touches.cancelAll(engine.input());
+      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        touches.cancelAll(engine.input());
       if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11) {
         bool full = SDL_GetWindowFlags(renderer->sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(renderer->sdlWindow(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -9,9 +9,9 @@ namespace engine {
 namespace {
 // Verbs and the numbers they take; a negative count means "a path".
 const std::map<std::string, int>& verbs() {
-  static const std::map<std::string, int> v = {
-      {"down", 3}, {"move", 3},    {"up", 3},          {"cancel", 3}, {"tap", 2}, {"aim", 2},
-      {"release", 0}, {"shot", 2}, {"screenshot", -1}, {"dump", -1},  {"quit", 0}};
+  static const std::map<std::string, int> v = {{"down", 3},        {"move", 3},  {"up", 3},      {"cancel", 3},
+                                               {"tap", 2},         {"aim", 2},   {"release", 0}, {"shot", 2},
+                                               {"screenshot", -1}, {"dump", -1}, {"quit", 0}};
   return v;
 }
 

@@ -12,9 +12,9 @@ namespace engine {
 
 struct SpriteSequence {
   std::string name;
-  int start = 1;      // first frame, counted from 1
-  int count = 1;      // frames in the sequence
-  double time = 1000; // ms for the whole sequence
+  int start = 1;       // first frame, counted from 1
+  int count = 1;       // frames in the sequence
+  double time = 1000;  // ms for the whole sequence
   bool loop = false;
 };
 

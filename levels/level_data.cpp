@@ -12,8 +12,8 @@ namespace levels {
 
 namespace {
 constexpr std::array kGroups = {"targets", "dynamites", "boxes", "fence3"};
-constexpr std::array kProps = {"pitFall", "woodenBlock", "topBox",  "barrel",
-                               "slidingWood", "wall1", "wall2", "dummyPipe"};
+constexpr std::array kProps = {"pitFall",     "woodenBlock", "topBox", "barrel",
+                               "slidingWood", "wall1",       "wall2",  "dummyPipe"};
 constexpr std::array kArts = {"earth", "rock", "wood", "plank", "metal", "bush", "tree", "none"};
 
 template <size_t N>
@@ -48,8 +48,7 @@ BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::stri
   } else if (f.has("outlines")) {
     if (!j.at("outlines").is_array() || j.at("outlines").empty()) f.fail("outlines", "must list outline names");
     for (const auto& n : j.at("outlines")) {
-      if (!n.is_string() || !lib.has(n.get<std::string>()))
-        f.fail("outlines", "no outline named " + n.dump());
+      if (!n.is_string() || !lib.has(n.get<std::string>())) f.fail("outlines", "no outline named " + n.dump());
       b.outlines.push_back(n.get<std::string>());
     }
   }

@@ -137,13 +137,13 @@ engine::GroupPtr LevelScene::create() {
   s.shotsGroup = hud::shots().group();
 
   std::weak_ptr<const void> alive = alive_;
-  eng.timers().after(kShowScoresMs, [] { rules::showScores(); }, alive);
+  eng.timers().after(
+      kShowScoresMs, [] { rules::showScores(); }, alive);
   eng.timers().after(
       kFiguresMs,
       [this] {
         for (auto& b : cast_)
-          if (b.object && b.object->alive() && b.spec->body && b.spec->group == "targets")
-            giveBody(b.object, *b.spec);
+          if (b.object && b.object->alive() && b.spec->body && b.spec->group == "targets") giveBody(b.object, *b.spec);
         rules::attachAiming();
       },
       alive);

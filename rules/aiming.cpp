@@ -93,11 +93,8 @@ void launchPotato(double x, double y, double ix, double iy) {
   part.density = 1.1;
   def.parts.push_back(part);
   eng.physics().addBody(potato, def).applyLinearImpulse(ix, iy);
-  eng.log().write("fire", {{"x", x},
-                           {"y", y},
-                           {"angle", s.angle},
-                           {"power", s.power},
-                           {"shotsLeft", hud::shots().getScore()}});
+  eng.log().write("fire",
+                  {{"x", x}, {"y", y}, {"angle", s.angle}, {"power", s.power}, {"shotsLeft", hud::shots().getScore()}});
   startListening(*potato);
   hideArrow();
 }

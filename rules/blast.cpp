@@ -32,8 +32,8 @@ constexpr int kShotLeftPoints = 1000;
 constexpr int kChainOf2 = 5000;
 constexpr int kChainOf3 = 7500;
 
-using engine::Handle;
 using engine::DisplayObject;
+using engine::Handle;
 
 // Distances between centres, rounded down.
 int distance(double x1, double y1, double x2, double y2) {
@@ -44,9 +44,12 @@ int distance(const DisplayObject& a, double x, double y) { return distance(a.x()
 engine::Timers& timers() { return engine::Engine::current().timers(); }
 
 void removeLater(const Handle<DisplayObject>& o, double ms) {
-  timers().after(ms, [o] {
-    if (auto* p = o.get()) p->removeSelf();
-  }, levelGuard());
+  timers().after(
+      ms,
+      [o] {
+        if (auto* p = o.get()) p->removeSelf();
+      },
+      levelGuard());
 }
 
 void makeDynamic(DisplayObject* o) {
@@ -78,13 +81,16 @@ void setOffDynamite(DisplayObject& stick, bool& slideTriggered) {
     for (const auto& piece : fence3->children()) {
       if (distance(*piece, stick.x(), stick.y()) > kFencePieceReach) continue;
       Handle<DisplayObject> p(piece);
-      timers().after(300, [p] {
-        DisplayObject* pc = p.get();
-        if (!pc) return;
-        LevelState& st = state();
-        makeDynamic(pc->name == "wall_1" ? st.wall1.get() : st.wall2.get());
-        pc->removeSelf();
-      }, levelGuard());
+      timers().after(
+          300,
+          [p] {
+            DisplayObject* pc = p.get();
+            if (!pc) return;
+            LevelState& st = state();
+            makeDynamic(pc->name == "wall_1" ? st.wall1.get() : st.wall2.get());
+            pc->removeSelf();
+          },
+          levelGuard());
     }
   }
   if (stick.body()) {
@@ -116,16 +122,22 @@ void applyBlastArea(double x, double y) {
   }
   if (auto* barrel = s.barrel.get(); barrel && distance(*barrel, x, y) <= kBarrelReach) {
     Handle<DisplayObject> b(barrel->shared_from_this());
-    timers().after(500, [b] {
-      if (auto* p = b.get(); p && p->body()) p->body()->applyAngularImpulse(200);
-    }, levelGuard());
+    timers().after(
+        500,
+        [b] {
+          if (auto* p = b.get(); p && p->body()) p->body()->applyAngularImpulse(200);
+        },
+        levelGuard());
   }
   std::weak_ptr<engine::Group> watched = targets;
-  timers().after(200, [watched, targetsBefore] {
-    addLeftoverShotsBonus();
-    auto t = watched.lock();
-    addChainBonus(targetsBefore, t ? t->numChildren() : 0);
-  }, levelGuard());
+  timers().after(
+      200,
+      [watched, targetsBefore] {
+        addLeftoverShotsBonus();
+        auto t = watched.lock();
+        addChainBonus(targetsBefore, t ? t->numChildren() : 0);
+      },
+      levelGuard());
 }
 
 void pushBoxes(double x, double y) {
@@ -161,12 +173,15 @@ void removeBlast(engine::Sprite& explosion) {
     if (auto* e = handle.get()) e->removeSelf();
   };
   eng.tweens().to(explosion.shared_from_this(), fade);
-  timers().after(kFreeFiringMs, [] {
-    LevelState& st = state();
-    freeFiring();
-    auto t = st.targets.lock();
-    if ((t && t->numChildren() == 0) || shotsLeft() == 0) retry();
-  }, levelGuard());
+  timers().after(
+      kFreeFiringMs,
+      [] {
+        LevelState& st = state();
+        freeFiring();
+        auto t = st.targets.lock();
+        if ((t && t->numChildren() == 0) || shotsLeft() == 0) retry();
+      },
+      levelGuard());
 }
 }  // namespace
 

@@ -88,7 +88,8 @@ void potatoCollision(engine::DisplayObject& potato, engine::DisplayObject& other
     if (speedOf(potato) < kFenceSpeed) {
       engine::Handle<engine::DisplayObject> fence(other.shared_from_this());
       explode(potato);
-      engine::Engine::current().timers().after(kKnockAwayDelayMs, [fence] { knockAway(fence); }, levelGuard());
+      engine::Engine::current().timers().after(
+          kKnockAwayDelayMs, [fence] { knockAway(fence); }, levelGuard());
       return;
     }
   }

@@ -32,9 +32,7 @@ std::shared_ptr<engine::Rect> addTapArea(engine::Group& game, const char* name, 
   return area;
 }
 
-double setting(property::Store& store, const char* key) {
-  return store.getProperty(key, 1).asNumber().value_or(-1);
-}
+double setting(property::Store& store, const char* key) { return store.getProperty(key, 1).asNumber().value_or(-1); }
 }  // namespace
 
 void initVariables() {

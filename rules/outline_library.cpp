@@ -1,10 +1,9 @@
 #include "rules/outline_library.h"
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/physics.h"

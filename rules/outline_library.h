@@ -9,9 +9,8 @@
 // {"names": [...], "outlines": [...]} for a family named part by part.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

@@ -28,19 +28,22 @@ void pauseGame() {
 
 void resumeGame() {
   auto& eng = engine::Engine::current();
-  eng.timers().after(kResumeDelayMs, [] {
-    LevelState& s = state();
-    engine::Engine::current().physics().resume();
-    // An outcome shown in the meantime keeps play standing under it.
-    if (rulesModule().outcomeShown == Outcome::None) {
-      s.gamePaused = false;
-      s.holdFiring = false;
-    }
-    if (s.pacer) {
-      gameclock::pacer().resumeAllTimers();
-      gameclock::pacer().resumeAllTransitions();
-    }
-  }, levelGuard());
+  eng.timers().after(
+      kResumeDelayMs,
+      [] {
+        LevelState& s = state();
+        engine::Engine::current().physics().resume();
+        // An outcome shown in the meantime keeps play standing under it.
+        if (rulesModule().outcomeShown == Outcome::None) {
+          s.gamePaused = false;
+          s.holdFiring = false;
+        }
+        if (s.pacer) {
+          gameclock::pacer().resumeAllTimers();
+          gameclock::pacer().resumeAllTransitions();
+        }
+      },
+      levelGuard());
   RulesModule& m = rulesModule();
   if (auto* e = m.currentExplosion.get()) e->play();
   if (auto* overlay = m.openOverlay.get()) overlay->removeSelf();

@@ -31,9 +31,7 @@ class GameFixture : public ::testing::Test {
   }
 
   // Writes the "defaults" file before the game starts.
-  void writeDefaults(const std::string& text) {
-    std::ofstream(dir_ / "data" / "defaults") << text;
-  }
+  void writeDefaults(const std::string& text) { std::ofstream(dir_ / "data" / "defaults") << text; }
   std::string readDefaults() const {
     std::ifstream in(dir_ / "data" / "defaults");
     std::stringstream s;

@@ -89,8 +89,8 @@ std::vector<fs::path> level_files(const fs::path& source) {
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(source / "levels" / "data")) {
     const std::string stem = e.path().stem().string();
-    const bool numbered = stem.size() > 5 && stem.rfind("level", 0) == 0 &&
-                          stem.find_first_not_of("0123456789", 5) == std::string::npos;
+    const bool numbered =
+        stem.size() > 5 && stem.rfind("level", 0) == 0 && stem.find_first_not_of("0123456789", 5) == std::string::npos;
     if (numbered && e.path().extension() == ".json") files.push_back(e.path());
   }
   return files;
@@ -106,20 +106,34 @@ struct Sized {
 
 std::vector<Sized> every_fixed_image() {
   std::vector<Sized> list = {
-      {"main_menu_iphone.png", 480, 320},     {"nextLevelSwitch.png", 480, 320},
-      {"settings_iphone.png", 480, 320},      {"level-settings-ON.png", 113, 33},
-      {"level-settings-OFF.png", 113, 33},    {"level-settings-Normal.png", 97, 25},
-      {"level-settings-Easy.png", 97, 25},    {"level_select_img_bg.png", 480, 320},
-      {"level_select_img_locked.png", 301, 213}, {"level_point.png", 61, 59},
-      {"space.png", 28, 36},                  {"shooter.png", 32, 50},
-      {"grass.png", 480, 32},                 {"arrow-power.png", 250, 61},
-      {"arrow-outline.png", 250, 61},         {"arrow-mask.png", 250, 61},
-      {"target.png", 35, 43},                 {"target-Medium.png", 29, 37},
-      {"target-small.png", 25, 30},           {"target-small-2.png", 22, 23},
-      {"potato.png", 9, 10},                  {"explosion.png", 1024, 1024, false},
-      {"level_completed_iphone.png", 480, 320}, {"all_levels_completed.png", 480, 320},
-      {"level_failed_iphone.png", 480, 320},  {"gamepaused_iphone.png", 480, 320},
-      {"levelRestartOnClick.png", 480, 320},  {"levelMainMenuOnClick.png", 480, 320},
+      {"main_menu_iphone.png", 480, 320},
+      {"nextLevelSwitch.png", 480, 320},
+      {"settings_iphone.png", 480, 320},
+      {"level-settings-ON.png", 113, 33},
+      {"level-settings-OFF.png", 113, 33},
+      {"level-settings-Normal.png", 97, 25},
+      {"level-settings-Easy.png", 97, 25},
+      {"level_select_img_bg.png", 480, 320},
+      {"level_select_img_locked.png", 301, 213},
+      {"level_point.png", 61, 59},
+      {"space.png", 28, 36},
+      {"shooter.png", 32, 50},
+      {"grass.png", 480, 32},
+      {"arrow-power.png", 250, 61},
+      {"arrow-outline.png", 250, 61},
+      {"arrow-mask.png", 250, 61},
+      {"target.png", 35, 43},
+      {"target-Medium.png", 29, 37},
+      {"target-small.png", 25, 30},
+      {"target-small-2.png", 22, 23},
+      {"potato.png", 9, 10},
+      {"explosion.png", 1024, 1024, false},
+      {"level_completed_iphone.png", 480, 320},
+      {"all_levels_completed.png", 480, 320},
+      {"level_failed_iphone.png", 480, 320},
+      {"gamepaused_iphone.png", 480, 320},
+      {"levelRestartOnClick.png", 480, 320},
+      {"levelMainMenuOnClick.png", 480, 320},
   };
   for (int d = 0; d <= 9; ++d) {
     list.push_back({"o" + std::to_string(d) + ".png", 28, 36});
@@ -185,12 +199,16 @@ TEST(AssetPictures, FiguresFillTheirPhysicsOutlines) {
     std::vector<std::vector<int>> parts;  // the outlines, around the centre
   };
   const Figure figures[] = {
-      {"target.png", 35, 43,
+      {"target.png",
+       35,
+       43,
        {{-17, -10, -5, -11, -2, -2, -10, -2, -15, -4},
         {-5, -11, -1, -19, 13, -20, 17, -18, 16, -3, 0, -1},
         {0, -1, 11, -3, 17, 5, 15, 12, -3, 12},
         {4, 12, 10, 12, 16, 20, 0, 20}}},
-      {"target-small.png", 25, 30,
+      {"target-small.png",
+       25,
+       30,
        {{-8, -7, -9, -8, -4, -8, -3, -5, -3, -1, -7, 0},
         {-2, -12, 5, -15, 10, -15, 13, -12, 12, -8, 12, -3, 6, -1, -2, -3},
         {0, -1, 5, 0, 10, -2, 12, 7, -2, 7},
@@ -256,9 +274,9 @@ TEST(AssetPictures, SwitchLightsTheChosenHalf) {
     bool right_lit;
     bool red;  // the lit half is red (sound or music off)
   };
-  for (const Case& c : {Case{"level-settings-ON.png", true, false}, Case{"level-settings-OFF.png", false, true},
-                        Case{"level-settings-Normal.png", true, false},
-                        Case{"level-settings-Easy.png", false, false}}) {
+  for (const Case& c :
+       {Case{"level-settings-ON.png", true, false}, Case{"level-settings-OFF.png", false, true},
+        Case{"level-settings-Normal.png", true, false}, Case{"level-settings-Easy.png", false, false}}) {
     SCOPED_TRACE(c.file);
     const Picture pic(kAssets / c.file);
     ASSERT_TRUE(pic.ok());
@@ -366,7 +384,8 @@ Wav parse_wav(const std::vector<std::uint8_t>& b) {
     if (id == "fmt " && u16(at + 8) == 1) {
       w.channels = u16(at + 10), w.rate = static_cast<int>(u32(at + 12)), w.bits = u16(at + 22);
     } else if (id == "data" && at + 8 + size <= b.size()) {
-      for (std::size_t i = at + 8; i + 1 < at + 8 + size; i += 2) w.samples.push_back(static_cast<std::int16_t>(u16(i)));
+      for (std::size_t i = at + 8; i + 1 < at + 8 + size; i += 2)
+        w.samples.push_back(static_cast<std::int16_t>(u16(i)));
     }
     at += 8 + size + (size & 1);
   }
@@ -411,7 +430,7 @@ Mp3Walk walk_mp3(const std::vector<std::uint8_t>& b) {
   }
   while (at + 4 <= b.size()) {
     if (at + 128 == b.size() && b[at] == 'T' && b[at + 1] == 'A' && b[at + 2] == 'G') break;  // ID3v1
-    if (b[at] != 0xff || (b[at + 1] & 0xfe) != 0xfa) return w;  // sync, MPEG-1, Layer III
+    if (b[at] != 0xff || (b[at + 1] & 0xfe) != 0xfa) return w;                                // sync, MPEG-1, Layer III
     const int rate = rates[(b[at + 2] >> 2) & 3], bitrate = kbps[b[at + 2] >> 4];
     if (rate == 0 || bitrate == 0) return w;
     w.rate = rate;
@@ -477,7 +496,8 @@ TEST_F(AssetGenerator, PaintsAnyLevelFromItsDataAndProvidesEveryImageItNames) {
   const std::string none =
       R"({"type": "rect", "topLeft": [350, 150], "size": [60, 60], "art": "none", "body": {"type": "static"}},)";
   const std::string level = R"({"level": 7, "theme": "snow", "objects": [
-    {"type": "anchor", "at": [0, 200], "body": {"type": "static", "family": "testHill"}},)" + none + R"(
+    {"type": "anchor", "at": [0, 200], "body": {"type": "static", "family": "testHill"}},)" +
+                            none + R"(
     {"type": "rect", "topLeft": [20, 120], "size": [40, 20], "art": "metal", "body": {"type": "static"}},
     {"type": "image", "file": "level7fence.png", "size": [10, 40], "at": [420, 180]},
     {"type": "image", "file": "dynamite.png", "size": [16, 30], "at": [440, 180]},

@@ -19,16 +19,23 @@ TEST(LevelData, FaultsNameTheFileTheObjectAndTheField) {
     const char* objects;
     const char* says;
   } cases[] = {
-      {R"({"type": "rect", "name": "ground", "topLeft": [0, 0]})", R"(w.json: object 1 ("ground"): field "size": is missing)"},
-      {R"({"type": "image", "file": "a.png", "size": [1, 2, 3], "at": [0, 0]})", R"(object 1: field "size": must be two numbers)"},
+      {R"({"type": "rect", "name": "ground", "topLeft": [0, 0]})",
+       R"(w.json: object 1 ("ground"): field "size": is missing)"},
+      {R"({"type": "image", "file": "a.png", "size": [1, 2, 3], "at": [0, 0]})",
+       R"(object 1: field "size": must be two numbers)"},
       {R"({"type": "circle", "radius": -4, "at": [0, 0]})", R"(field "radius": must be above 0)"},
       {R"({"type": "blob"})", R"(field "type": must be image, rect, circle, anchor or group)"},
-      {R"({"type": "anchor", "at": [0, 0], "body": {"family": "noSuchShape"}})", R"(field "family": no outline family named "noSuchShape")"},
+      {R"({"type": "anchor", "at": [0, 0], "body": {"family": "noSuchShape"}})",
+       R"(field "family": no outline family named "noSuchShape")"},
       {R"({"type": "anchor", "at": [0, 0]})", R"(field "body": an anchor carries a body)"},
-      {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "body": {"type": "floating"}})", R"(body: field "type": must be static)"},
-      {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "body": {"density": 0}})", R"(field "density": must be above 0)"},
-      {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "prop": "piano"})", R"(field "prop": no prop named "piano")"},
-      {R"({"type": "group", "group": "targets"}, {"type": "group", "group": "targets"})", R"(group "targets" is placed twice)"},
+      {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "body": {"type": "floating"}})",
+       R"(body: field "type": must be static)"},
+      {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "body": {"density": 0}})",
+       R"(field "density": must be above 0)"},
+      {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "prop": "piano"})",
+       R"(field "prop": no prop named "piano")"},
+      {R"({"type": "group", "group": "targets"}, {"type": "group", "group": "targets"})",
+       R"(group "targets" is placed twice)"},
       {R"({"type": "group", "group": "boxes"})", R"(group "boxes" has no members)"},
   };
   for (const auto& c : cases) {

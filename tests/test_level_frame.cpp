@@ -108,7 +108,9 @@ TEST_F(LevelFrame, DifficultyDecidesTheShots) {
   struct Case {
     const char* defaults;
     int shots;
-  } cases[] = {{"", 2}, {"difficultyLevelSettings=0\n", 4}, {"difficultyLevelSettings=1\n", 2},
+  } cases[] = {{"", 2},
+               {"difficultyLevelSettings=0\n", 4},
+               {"difficultyLevelSettings=1\n", 2},
                {"difficultyLevelSettings=2\n", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.defaults);

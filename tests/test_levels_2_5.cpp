@@ -63,10 +63,8 @@ class LevelPlay : public GameFixture {
 
 // Table cases carry a name, used for the test's name and in its messages.
 template <class Case>
-  requires requires(Case c) { std::string(c.name); }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+requires requires(Case c) { std::string(c.name); }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 const auto byName = [](const auto& info) { return std::string(info.param.name); };
 
 // The first frame whose velocity differs from the previous frame's by more
@@ -221,11 +219,10 @@ TEST_P(Level4Bounce, ReturnsItsShareOfTheImpact) {
   EXPECT_LE(out / in, c.maxRatio);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Surfaces, Level4Bounce,
-    ::testing::Values(BounceCase{"Boulder", "1100 shot -60 1.9\n", true, 0.5, 0.7},
-                      BounceCase{"FloorBesideIt", "1100 shot -80 2.3\n", false, 0.1, 0.25}),
-    byName);
+INSTANTIATE_TEST_SUITE_P(Surfaces, Level4Bounce,
+                         ::testing::Values(BounceCase{"Boulder", "1100 shot -60 1.9\n", true, 0.5, 0.7},
+                                           BounceCase{"FloorBesideIt", "1100 shot -80 2.3\n", false, 0.1, 0.25}),
+                         byName);
 
 // ---------------------------------------------------------------------------
 // Level 5: a potato that lands softly on the pen's lid explodes there and the
@@ -247,8 +244,8 @@ TEST_P(Level5Lid, GoesOnlyWhenStruckSoftly) {
   runUntil(6000);
   const auto blasts = events("blast");
   ASSERT_EQ(blasts.size(), 1u);
-  const bool onTheLid = std::abs(blasts[0]["x"].get<double>() - 250) < 51.5 &&
-                        std::abs(blasts[0]["y"].get<double>() - 108.5) < 3;
+  const bool onTheLid =
+      std::abs(blasts[0]["x"].get<double>() - 250) < 51.5 && std::abs(blasts[0]["y"].get<double>() - 108.5) < 3;
   EXPECT_EQ(onTheLid, c.knockedOff);
   const auto d = dump();
   const auto* lid = withImage(d, "level5_fence1.png");

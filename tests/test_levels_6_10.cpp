@@ -23,7 +23,8 @@ using display_query::withImage;
 
 std::vector<const ordered_json*> figures(const ordered_json& dump) {
   std::vector<const ordered_json*> out;
-  collect(dump["display"], [](const ordered_json& n) { return n.value("image", "").rfind("target", 0) == 0; }, out);
+  collect(
+      dump["display"], [](const ordered_json& n) { return n.value("image", "").rfind("target", 0) == 0; }, out);
   return out;
 }
 
@@ -171,7 +172,8 @@ TEST_F(Levels6To10, Level9LightFigureFallsOffThePostAtTheSlightestPush) {
     auto d = dump();
     EXPECT_TRUE(events("blast").empty());
     bool onPost = false;
-    for (const auto* f : figures(d)) onPost = onPost || ((*f)["y"].get<double>() < 150 && (*f)["x"].get<double>() > 420);
+    for (const auto* f : figures(d))
+      onPost = onPost || ((*f)["y"].get<double>() < 150 && (*f)["x"].get<double>() > 420);
     EXPECT_EQ(onPost, !c.falls);
     EXPECT_EQ(d["targets"], c.falls ? 2 : 3);
     EXPECT_EQ(d["gameScore"], c.falls ? 10000 : 0);
@@ -187,9 +189,9 @@ TEST_F(Levels6To10, Level10OnlyASlowPotatoBreaksALog) {
     bool bridgeKnocked, lidKnocked, bouncesOffLid;
     double blastFromX, blastToX;
   } cases[] = {
-      {"1100 shot 0 1.0", true, false, false, 270, 300},   // slows on the ledge, reaches the bridge
-      {"1100 shot 0 2.5", false, false, true, 360, 386},   // over the bridge, back off the lid
-      {"1100 shot -45 1.2", false, true, false, 395, 407}, // rolls up the slope to the lid's end
+      {"1100 shot 0 1.0", true, false, false, 270, 300},    // slows on the ledge, reaches the bridge
+      {"1100 shot 0 2.5", false, false, true, 360, 386},    // over the bridge, back off the lid
+      {"1100 shot -45 1.2", false, true, false, 395, 407},  // rolls up the slope to the lid's end
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shot);
@@ -209,7 +211,8 @@ TEST_F(Levels6To10, Level10OnlyASlowPotatoBreaksALog) {
     EXPECT_LE(blasts[0]["x"].get<double>(), c.blastToX);
     EXPECT_LT(blasts[0]["y"].get<double>(), 130);
     auto d = dump();
-    for (const auto& [image, knocked] : {std::pair{"log_level10.png", c.bridgeKnocked}, {"log2_level10.png", c.lidKnocked}}) {
+    for (const auto& [image, knocked] :
+         {std::pair{"log_level10.png", c.bridgeKnocked}, {"log2_level10.png", c.lidKnocked}}) {
       SCOPED_TRACE(image);
       const auto* log = withImage(d, image);
       ASSERT_NE(log, nullptr);

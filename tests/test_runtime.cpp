@@ -113,10 +113,11 @@ std::string withoutWallTime(const std::string& log) {
 TEST_F(Runtime, SameScriptSameRun) {
   std::string script = file("s.txt",
                             "1200 down 1 100 200\n1250 move 1 110 190\n1300 move 1 120 180\n1350 up 1 120 180\n"
-                            "2500 tap 30 310\n2600 tap 180 225\n4000 dump " + p("dump.json") + "\n");
+                            "2500 tap 30 310\n2600 tap 180 225\n4000 dump " +
+                                p("dump.json") + "\n");
   for (int run = 0; run < 2; ++run) {
-    auto r = runGame("--headless --scene level1 --data-dir " + p("data" + std::to_string(run)) + " --script " +
-                     script + " --events " + p("ev" + std::to_string(run) + ".jsonl"));
+    auto r = runGame("--headless --scene level1 --data-dir " + p("data" + std::to_string(run)) + " --script " + script +
+                     " --events " + p("ev" + std::to_string(run) + ".jsonl"));
     ASSERT_EQ(r.status, 0) << r.output;
     fs::rename(dir_ / "dump.json", dir_ / ("dump" + std::to_string(run) + ".json"));
   }

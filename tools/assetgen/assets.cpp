@@ -3,9 +3,9 @@
 namespace assetgen {
 
 std::string retina_name(const std::string& name) {
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos) return name + "@2x";
-    return name.substr(0, dot) + "@2x" + name.substr(dot);
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos) return name + "@2x";
+  return name.substr(0, dot) + "@2x" + name.substr(dot);
 }
 
 }  // namespace assetgen

@@ -18,16 +18,16 @@ struct GameData;
 using DrawFn = std::function<void(cairo_t* cr, double scale)>;
 
 struct ImageJob {
-    std::string name;  // "shooter.png"; the @2x file is derived from it
-    int width = 0;
-    int height = 0;
-    DrawFn draw;
-    bool retina = true;  // also write name@2x.png at twice the size
+  std::string name;  // "shooter.png"; the @2x file is derived from it
+  int width = 0;
+  int height = 0;
+  DrawFn draw;
+  bool retina = true;  // also write name@2x.png at twice the size
 };
 
 struct SoundJob {
-    std::string name;
-    std::function<std::vector<std::uint8_t>()> make;
+  std::string name;
+  std::function<std::vector<std::uint8_t>()> make;
 };
 
 // "shooter.png" -> "shooter@2x.png"

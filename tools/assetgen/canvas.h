@@ -13,11 +13,11 @@
 namespace assetgen {
 
 struct Rgb {
-    double r = 0, g = 0, b = 0;
+  double r = 0, g = 0, b = 0;
 };
 
 struct Pt {
-    double x = 0, y = 0;
+  double x = 0, y = 0;
 };
 
 Rgb hex(std::uint32_t rgb);
@@ -29,34 +29,34 @@ void set_colour(cairo_t* cr, Rgb c, double alpha = 1.0);
 // An ARGB image of (w * scale) x (h * scale) pixels whose context is
 // already scaled, so callers draw in 1x units.
 class Image {
-public:
-    Image(int w, int h, double scale);
-    ~Image();
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
+ public:
+  Image(int w, int h, double scale);
+  ~Image();
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
 
-    cairo_t* cr() const { return cr_; }
-    cairo_surface_t* surface() const { return surface_; }
-    int pixel_width() const;
-    int pixel_height() const;
-    // Writes a PNG; throws std::runtime_error on failure.
-    void save_png(const std::filesystem::path& file) const;
+  cairo_t* cr() const { return cr_; }
+  cairo_surface_t* surface() const { return surface_; }
+  int pixel_width() const;
+  int pixel_height() const;
+  // Writes a PNG; throws std::runtime_error on failure.
+  void save_png(const std::filesystem::path& file) const;
 
-private:
-    cairo_surface_t* surface_;
-    cairo_t* cr_;
+ private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
 };
 
 // Deterministic pseudo random numbers (splitmix64), one per drawing.
 class Rng {
-public:
-    explicit Rng(std::uint64_t seed) : state_(seed) {}
-    explicit Rng(const std::string& seed_text);
-    std::uint64_t next();
-    double uniform(double lo = 0.0, double hi = 1.0);
+ public:
+  explicit Rng(std::uint64_t seed) : state_(seed) {}
+  explicit Rng(const std::string& seed_text);
+  std::uint64_t next();
+  double uniform(double lo = 0.0, double hi = 1.0);
 
-private:
-    std::uint64_t state_;
+ private:
+  std::uint64_t state_;
 };
 
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
@@ -64,24 +64,23 @@ void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r)
 // corners: a soft cartoon version of a convex outline. roundness 0..1.
 void smooth_polygon(cairo_t* cr, const std::vector<Pt>& pts, double roundness = 1.0);
 void polygon(cairo_t* cr, const std::vector<Pt>& pts);
-void star_path(cairo_t* cr, double cx, double cy, double r_out, double r_in, int points = 5,
-               double rotation = 0.0);
+void star_path(cairo_t* cr, double cx, double cy, double r_out, double r_in, int points = 5, double rotation = 0.0);
 
 // Fills the current path with a vertical gradient from y0 to y1.
 void fill_vertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, bool preserve = false);
-void fill_radial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer,
-                 bool preserve = false, double inner_alpha = 1.0, double outer_alpha = 1.0);
+void fill_radial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, bool preserve = false,
+                 double inner_alpha = 1.0, double outer_alpha = 1.0);
 void stroke(cairo_t* cr, Rgb c, double width, bool preserve = false, double alpha = 1.0);
 
 enum class Align { Left, Centre, Right };
 
 struct TextStyle {
-    double size = 16;
-    Rgb fill{1, 1, 1};
-    Rgb outline{0.1, 0.1, 0.15};
-    double outline_width = 3;  // 0 draws no outline
-    Align align = Align::Centre;
-    bool shadow = true;
+  double size = 16;
+  Rgb fill{1, 1, 1};
+  Rgb outline{0.1, 0.1, 0.15};
+  double outline_width = 3;  // 0 draws no outline
+  Align align = Align::Centre;
+  bool shadow = true;
 };
 
 void use_font(cairo_t* cr, double size);
@@ -90,17 +89,15 @@ double text_width(cairo_t* cr, const std::string& s, double size);
 void text(cairo_t* cr, const std::string& s, double x, double y, const TextStyle& style);
 
 // Big title lettering: drop shadow, thick outline, gradient face.
-void title_text(cairo_t* cr, const std::string& s, double x, double y, double size, Rgb top, Rgb bottom,
-                Rgb outline);
+void title_text(cairo_t* cr, const std::string& s, double x, double y, double size, Rgb top, Rgb bottom, Rgb outline);
 
 // A rounded pill button filling exactly the rectangle (x, y, w, h): darker
 // outline and bottom shadow, glossy face, bold white label.
-void button(cairo_t* cr, double x, double y, double w, double h, const std::string& label,
-            Rgb colour, double font_size = 0);
+void button(cairo_t* cr, double x, double y, double w, double h, const std::string& label, Rgb colour,
+            double font_size = 0);
 
 // A rounded panel with a gradient face, dark outline and a soft drop shadow.
-void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb top, Rgb bottom,
-           Rgb outline);
+void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb top, Rgb bottom, Rgb outline);
 
 // A darker, inset slot (behind switches and counters).
 void slot(cairo_t* cr, double x, double y, double w, double h, double r);

@@ -1,16 +1,16 @@
 // The cast: the turbaned target figure, the potato gun and the potato.
 #pragma once
 
-#include "canvas.h"
-
 #include <vector>
+
+#include "canvas.h"
 
 namespace assetgen {
 
 // A figure's four parts as convex outlines around its centre (y down).
 struct FigureModel {
-    std::vector<Pt> turban, head, body, leg;
-    double width = 0, height = 0;  // the image the outlines were made for
+  std::vector<Pt> turban, head, body, leg;
+  double width = 0, height = 0;  // the image the outlines were made for
 };
 
 // The large figure (35 x 43) and the small one (25 x 30), matching the

@@ -1,17 +1,17 @@
 #include "level_art.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <stdexcept>
+
 #include "assets.h"
 #include "figure_art.h"
 #include "prop_art.h"
 #include "sky_art.h"
 #include "terrain.h"
 #include "theme.h"
-
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-#include <set>
-#include <stdexcept>
 
 namespace assetgen {
 
@@ -22,115 +22,115 @@ constexpr double kStageW = 480, kStageH = 320;
 // The gun picture stands with its muzzle at the spawn point, as the
 // shooter image does where the catalogue places it.
 Pt painted_gun_centre(const CatalogueRow& row) {
-    return {row.spawn.x + (row.reverse ? 10.0 : -10.0), row.spawn.y + 7.5};
+  return {row.spawn.x + (row.reverse ? 10.0 : -10.0), row.spawn.y + 7.5};
 }
 
 // An image object drawn with the picture the generator makes for its file.
 void draw_image_object(cairo_t* cr, const LevelObject& o, const std::vector<ImageJob>& pictures) {
-    if (o.file.empty() || o.size.x <= 0 || o.size.y <= 0) return;
-    const auto picture =
-        std::find_if(pictures.begin(), pictures.end(), [&](const ImageJob& j) { return j.name == o.file; });
-    if (picture == pictures.end()) throw std::runtime_error("no picture for " + o.file);
-    cairo_save(cr);
-    cairo_translate(cr, o.at.x, o.at.y);
-    cairo_rotate(cr, o.rotation * std::numbers::pi / 180);
-    cairo_translate(cr, -o.size.x / 2, -o.size.y / 2);
-    cairo_scale(cr, o.size.x / picture->width, o.size.y / picture->height);
-    cairo_rectangle(cr, 0, 0, picture->width, picture->height);
-    cairo_clip(cr);
-    picture->draw(cr, 1);
-    cairo_restore(cr);
+  if (o.file.empty() || o.size.x <= 0 || o.size.y <= 0) return;
+  const auto picture =
+      std::find_if(pictures.begin(), pictures.end(), [&](const ImageJob& j) { return j.name == o.file; });
+  if (picture == pictures.end()) throw std::runtime_error("no picture for " + o.file);
+  cairo_save(cr);
+  cairo_translate(cr, o.at.x, o.at.y);
+  cairo_rotate(cr, o.rotation * std::numbers::pi / 180);
+  cairo_translate(cr, -o.size.x / 2, -o.size.y / 2);
+  cairo_scale(cr, o.size.x / picture->width, o.size.y / picture->height);
+  cairo_rectangle(cr, 0, 0, picture->width, picture->height);
+  cairo_clip(cr);
+  picture->draw(cr, 1);
+  cairo_restore(cr);
 }
 
 }  // namespace
 
 void draw_level_scene(cairo_t* cr, const GameData& data, const Level& level, const std::vector<ImageJob>* pictures) {
-    const Theme& t = theme(level.theme);
-    const CatalogueRow& row = data.row(level.number);
-    Rng rng("level" + std::to_string(level.number));
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, kStageW, kStageH);
-    cairo_clip(cr);
-    draw_sky(cr, t, rng);
-    draw_hills(cr, t, rng, 150);
-    paint_pieces(cr, painted_pieces(level, data), t, "level" + std::to_string(level.number));
-    if (!row.gun) {
-        const Pt g = painted_gun_centre(row);
-        draw_gun(cr, g.x, g.y, row.reverse);
+  const Theme& t = theme(level.theme);
+  const CatalogueRow& row = data.row(level.number);
+  Rng rng("level" + std::to_string(level.number));
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, kStageW, kStageH);
+  cairo_clip(cr);
+  draw_sky(cr, t, rng);
+  draw_hills(cr, t, rng, 150);
+  paint_pieces(cr, painted_pieces(level, data), t, "level" + std::to_string(level.number));
+  if (!row.gun) {
+    const Pt g = painted_gun_centre(row);
+    draw_gun(cr, g.x, g.y, row.reverse);
+  }
+  if (pictures) {
+    if (row.gun) draw_gun(cr, row.gun->x, row.gun->y, row.reverse);
+    for (const LevelObject& o : level.objects) {
+      if (o.type == "image") draw_image_object(cr, o, *pictures);
     }
-    if (pictures) {
-        if (row.gun) draw_gun(cr, row.gun->x, row.gun->y, row.reverse);
-        for (const LevelObject& o : level.objects) {
-            if (o.type == "image") draw_image_object(cr, o, *pictures);
-        }
-    }
-    cairo_restore(cr);
+  }
+  cairo_restore(cr);
 }
 
 void draw_bar_strip(cairo_t* cr) {
-    cairo_rectangle(cr, 0, 291, kStageW, kStageH - 291);
-    fill_vertical(cr, 291, kStageH, hex(0x3a3f5c), hex(0x1c2033));
-    cairo_move_to(cr, 0, 291.5);
-    cairo_line_to(cr, kStageW, 291.5);
-    stroke(cr, {1, 1, 1}, 1, false, 0.3);
+  cairo_rectangle(cr, 0, 291, kStageW, kStageH - 291);
+  fill_vertical(cr, 291, kStageH, hex(0x3a3f5c), hex(0x1c2033));
+  cairo_move_to(cr, 0, 291.5);
+  cairo_line_to(cr, kStageW, 291.5);
+  stroke(cr, {1, 1, 1}, 1, false, 0.3);
 }
 
 void draw_level_bar(cairo_t* cr, const CatalogueRow& row) {
-    // A strip under the buttons, so they stand on something in every level.
-    draw_bar_strip(cr);
-    button(cr, 0, 295, 75, 30, "PAUSE", palette::blue, 13);
-    button(cr, 88, 295, 85, 30, "RESTART", palette::orange, 13);
-    button(cr, 184, 295, 105, 30, "MENU", palette::purple, 13);
+  // A strip under the buttons, so they stand on something in every level.
+  draw_bar_strip(cr);
+  button(cr, 0, 295, 75, 30, "PAUSE", palette::blue, 13);
+  button(cr, 88, 295, 85, 30, "RESTART", palette::orange, 13);
+  button(cr, 184, 295, 105, 30, "MENU", palette::purple, 13);
 
-    // The game draws the shots digits (15 wide) ending 10 left of the
-    // counter point and the score digits (14 wide) right to left from a
-    // last digit centred 10 left of the score point.
-    const double shots_right = row.shots_counter.x - 10;
-    const double score_last = row.score.x - 10;
-    const double left = std::min(shots_right - 62, score_last - 90);
-    cairo_save(cr);
-    rounded_rect(cr, left, 281, kStageW - left + 20, 60, 10);
-    fill_vertical(cr, 281, kStageH, hex(0x3a3f5c), hex(0x1c2033), true);
-    stroke(cr, {1, 1, 1}, 1, false, 0.3);
-    rounded_rect(cr, left + 4, 293, kStageW - left + 20, 40, 7);
-    set_colour(cr, {0, 0, 0}, 0.3);
-    cairo_fill(cr);
-    TextStyle caption;
-    caption.size = 7.5;
-    caption.outline_width = 0;
-    caption.shadow = false;
-    caption.fill = hex(0xbfd4ff);
-    text(cr, "SHOTS", shots_right - 16, 288, caption);
-    caption.fill = hex(0xffe08a);
-    text(cr, "SCORE", score_last - 14, 288, caption);
-    cairo_restore(cr);
+  // The game draws the shots digits (15 wide) ending 10 left of the
+  // counter point and the score digits (14 wide) right to left from a
+  // last digit centred 10 left of the score point.
+  const double shots_right = row.shots_counter.x - 10;
+  const double score_last = row.score.x - 10;
+  const double left = std::min(shots_right - 62, score_last - 90);
+  cairo_save(cr);
+  rounded_rect(cr, left, 281, kStageW - left + 20, 60, 10);
+  fill_vertical(cr, 281, kStageH, hex(0x3a3f5c), hex(0x1c2033), true);
+  stroke(cr, {1, 1, 1}, 1, false, 0.3);
+  rounded_rect(cr, left + 4, 293, kStageW - left + 20, 40, 7);
+  set_colour(cr, {0, 0, 0}, 0.3);
+  cairo_fill(cr);
+  TextStyle caption;
+  caption.size = 7.5;
+  caption.outline_width = 0;
+  caption.shadow = false;
+  caption.fill = hex(0xbfd4ff);
+  text(cr, "SHOTS", shots_right - 16, 288, caption);
+  caption.fill = hex(0xffe08a);
+  text(cr, "SCORE", score_last - 14, 288, caption);
+  cairo_restore(cr);
 }
 
 void add_level_art(std::vector<ImageJob>& jobs, const GameData& data) {
-    std::set<std::string> known;
-    for (const auto& j : jobs) known.insert(j.name);
-    jobs.push_back({"grass.png", 480, 32, [](cairo_t* cr, double) {
-                        draw_grass_strip(cr, 0, 0, 480, 32, 26, theme("meadow"), "grass.png");
+  std::set<std::string> known;
+  for (const auto& j : jobs) known.insert(j.name);
+  jobs.push_back({"grass.png", 480, 32,
+                  [](cairo_t* cr, double) { draw_grass_strip(cr, 0, 0, 480, 32, 26, theme("meadow"), "grass.png"); }});
+  known.insert("grass.png");
+  for (const auto& [number, level] : data.levels) {
+    const Level* l = &level;
+    jobs.push_back({"level" + std::to_string(number) + ".png", 480, 320, [l, &data](cairo_t* cr, double) {
+                      draw_level_scene(cr, data, *l, nullptr);
+                      draw_level_bar(cr, data.row(l->number));
                     }});
-    known.insert("grass.png");
-    for (const auto& [number, level] : data.levels) {
-        const Level* l = &level;
-        jobs.push_back({"level" + std::to_string(number) + ".png", 480, 320, [l, &data](cairo_t* cr, double) {
-                            draw_level_scene(cr, data, *l, nullptr);
-                            draw_level_bar(cr, data.row(l->number));
-                        }});
+  }
+  // Any other picture a level names gets a stand-in at its shown size.
+  for (const auto& [number, level] : data.levels) {
+    for (const LevelObject& o : level.objects) {
+      if (o.type != "image" || o.file.empty() || known.count(o.file)) continue;
+      known.insert(o.file);
+      const int w = std::max(1, static_cast<int>(std::lround(o.size.x)));
+      const int h = std::max(1, static_cast<int>(std::lround(o.size.y)));
+      const Theme* t = &theme(level.theme);
+      jobs.push_back(
+          {o.file, w, h, [file = o.file, w, h, t](cairo_t* cr, double) { draw_prop(cr, file, 0, 0, w, h, *t); }});
     }
-    // Any other picture a level names gets a stand-in at its shown size.
-    for (const auto& [number, level] : data.levels) {
-        for (const LevelObject& o : level.objects) {
-            if (o.type != "image" || o.file.empty() || known.count(o.file)) continue;
-            known.insert(o.file);
-            const int w = std::max(1, static_cast<int>(std::lround(o.size.x)));
-            const int h = std::max(1, static_cast<int>(std::lround(o.size.y)));
-            const Theme* t = &theme(level.theme);
-            jobs.push_back({o.file, w, h, [file = o.file, w, h, t](cairo_t* cr, double) { draw_prop(cr, file, 0, 0, w, h, *t); }});
-        }
-    }
+  }
 }
 
 }  // namespace assetgen

@@ -2,69 +2,69 @@
 // and the outline library, read with the same meaning the game gives them.
 #pragma once
 
-#include "canvas.h"
-
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "canvas.h"
+
 namespace assetgen {
 
 inline constexpr int kLevelCount = 40;
 
 struct BodyData {
-    std::string type = "static";
-    std::string shape;                  // "rect", "circle", "outlines" or empty
-    std::vector<std::string> outlines;  // resolved outline names (family expanded)
-    double radius = 0;
+  std::string type = "static";
+  std::string shape;                  // "rect", "circle", "outlines" or empty
+  std::vector<std::string> outlines;  // resolved outline names (family expanded)
+  double radius = 0;
 };
 
 struct LevelObject {
-    std::string type;  // image, rect, circle, anchor, group
-    std::string name;
-    std::string group;
-    std::string prop;
-    std::string art = "earth";
-    bool art_given = false;
-    std::string file;
-    Pt size;
-    Pt at;
-    Pt top_left;
-    double rotation = 0;  // degrees, clockwise on screen
-    double radius = 0;
-    std::optional<BodyData> body;
+  std::string type;  // image, rect, circle, anchor, group
+  std::string name;
+  std::string group;
+  std::string prop;
+  std::string art = "earth";
+  bool art_given = false;
+  std::string file;
+  Pt size;
+  Pt at;
+  Pt top_left;
+  double rotation = 0;  // degrees, clockwise on screen
+  double radius = 0;
+  std::optional<BodyData> body;
 
-    Pt centre() const;
+  Pt centre() const;
 };
 
 struct Level {
-    int number = 0;
-    std::string theme = "meadow";
-    std::vector<LevelObject> objects;
+  int number = 0;
+  std::string theme = "meadow";
+  std::vector<LevelObject> objects;
 };
 
 struct CatalogueRow {
-    int level = 0;
-    int shots = 0;
-    bool reverse = false;
-    Pt spawn;
-    Pt arrow;
-    std::optional<Pt> gun;
-    Pt score;
-    Pt shots_counter;
+  int level = 0;
+  int shots = 0;
+  bool reverse = false;
+  Pt spawn;
+  Pt arrow;
+  std::optional<Pt> gun;
+  Pt score;
+  Pt shots_counter;
 };
 
 struct GameData {
-    std::vector<CatalogueRow> catalogue;          // index = level - 1
-    std::map<int, Level> levels;                  // only levels with a file
-    std::map<std::string, std::vector<Pt>> outlines;
-    std::map<std::string, std::vector<std::string>> families;  // stem -> outline names
+  std::vector<CatalogueRow> catalogue;  // index = level - 1
+  std::map<int, Level> levels;          // only levels with a file
+  std::map<std::string, std::vector<Pt>> outlines;
+  std::map<std::string, std::vector<std::string>> families;  // stem -> outline names
 
-    const CatalogueRow& row(int level) const;
-    const Level* level(int number) const;
-    const std::vector<Pt>& outline(const std::string& name) const;
+  const CatalogueRow& row(int level) const;
+  const Level* level(int number) const;
+  const std::vector<Pt>& outline(const std::string& name) const;
 };
 
 // Reads levels/data/catalogue.json, levels/data/level*.json and

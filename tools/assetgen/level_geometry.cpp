@@ -1,90 +1,90 @@
-#include "terrain.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "terrain.h"
 
 namespace assetgen {
 
 namespace {
 
 Pt turn(Pt p, double degrees) {
-    const double a = degrees * std::numbers::pi / 180.0;
-    const double c = std::cos(a), s = std::sin(a);
-    return {p.x * c - p.y * s, p.x * s + p.y * c};
+  const double a = degrees * std::numbers::pi / 180.0;
+  const double c = std::cos(a), s = std::sin(a);
+  return {p.x * c - p.y * s, p.x * s + p.y * c};
 }
 
 bool painted(const LevelObject& o) {
-    if (o.type != "rect" && o.type != "circle" && o.type != "anchor") return false;
-    if (o.art == "none") return false;
-    // A picture on the backdrop cannot follow a moving body.
-    if (o.body) return o.body->type == "static";
-    return o.art_given;
+  if (o.type != "rect" && o.type != "circle" && o.type != "anchor") return false;
+  if (o.art == "none") return false;
+  // A picture on the backdrop cannot follow a moving body.
+  if (o.body) return o.body->type == "static";
+  return o.art_given;
 }
 
 }  // namespace
 
 std::vector<Piece> painted_pieces(const Level& level, const GameData& data) {
-    std::vector<Piece> pieces;
-    for (const LevelObject& o : level.objects) {
-        if (!painted(o)) continue;
-        const Pt c = o.centre();
-        const bool outlines = o.body && !o.body->outlines.empty() && (o.body->shape.empty() || o.body->shape == "outlines");
-        if (outlines) {
-            for (const auto& name : o.body->outlines) {
-                Piece p{o.art};
-                for (const Pt& v : data.outline(name)) {
-                    const Pt r = turn(v, o.rotation);
-                    p.pts.push_back({c.x + r.x, c.y + r.y});
-                }
-                pieces.push_back(std::move(p));
-            }
-            continue;
-        }
-        if (o.type == "anchor") continue;  // a bare point has nothing to paint
-        const bool round = o.type == "circle" || (o.body && o.body->shape == "circle");
-        if (round) {
-            Piece p{o.art, true, c};
-            p.radius = o.body && o.body->radius > 0 ? o.body->radius : o.radius;
-            if (p.radius <= 0 && o.type == "rect") p.radius = std::min(o.size.x, o.size.y) / 2;
-            if (p.radius > 0) pieces.push_back(std::move(p));
-            continue;
-        }
+  std::vector<Piece> pieces;
+  for (const LevelObject& o : level.objects) {
+    if (!painted(o)) continue;
+    const Pt c = o.centre();
+    const bool outlines = o.body && !o.body->outlines.empty() && (o.body->shape.empty() || o.body->shape == "outlines");
+    if (outlines) {
+      for (const auto& name : o.body->outlines) {
         Piece p{o.art};
-        const double hw = o.size.x / 2, hh = o.size.y / 2;
-        for (const Pt corner : {Pt{-hw, -hh}, Pt{hw, -hh}, Pt{hw, hh}, Pt{-hw, hh}}) {
-            const Pt r = turn(corner, o.rotation);
-            p.pts.push_back({c.x + r.x, c.y + r.y});
+        for (const Pt& v : data.outline(name)) {
+          const Pt r = turn(v, o.rotation);
+          p.pts.push_back({c.x + r.x, c.y + r.y});
         }
         pieces.push_back(std::move(p));
+      }
+      continue;
     }
-    return pieces;
+    if (o.type == "anchor") continue;  // a bare point has nothing to paint
+    const bool round = o.type == "circle" || (o.body && o.body->shape == "circle");
+    if (round) {
+      Piece p{o.art, true, c};
+      p.radius = o.body && o.body->radius > 0 ? o.body->radius : o.radius;
+      if (p.radius <= 0 && o.type == "rect") p.radius = std::min(o.size.x, o.size.y) / 2;
+      if (p.radius > 0) pieces.push_back(std::move(p));
+      continue;
+    }
+    Piece p{o.art};
+    const double hw = o.size.x / 2, hh = o.size.y / 2;
+    for (const Pt corner : {Pt{-hw, -hh}, Pt{hw, -hh}, Pt{hw, hh}, Pt{-hw, hh}}) {
+      const Pt r = turn(corner, o.rotation);
+      p.pts.push_back({c.x + r.x, c.y + r.y});
+    }
+    pieces.push_back(std::move(p));
+  }
+  return pieces;
 }
 
 std::optional<double> piece_top(const Piece& p, double x) {
-    if (p.circle) {
-        const double dx = x - p.centre.x;
-        if (std::abs(dx) >= p.radius) return std::nullopt;
-        return p.centre.y - std::sqrt(p.radius * p.radius - dx * dx);
-    }
-    std::optional<double> top;
-    for (std::size_t i = 0; i < p.pts.size(); ++i) {
-        const Pt a = p.pts[i], b = p.pts[(i + 1) % p.pts.size()];
-        if (a.x == b.x || x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
-        const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-        top = top ? std::min(*top, y) : y;
-    }
-    return top;
+  if (p.circle) {
+    const double dx = x - p.centre.x;
+    if (std::abs(dx) >= p.radius) return std::nullopt;
+    return p.centre.y - std::sqrt(p.radius * p.radius - dx * dx);
+  }
+  std::optional<double> top;
+  for (std::size_t i = 0; i < p.pts.size(); ++i) {
+    const Pt a = p.pts[i], b = p.pts[(i + 1) % p.pts.size()];
+    if (a.x == b.x || x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+    const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+    top = top ? std::min(*top, y) : y;
+  }
+  return top;
 }
 
 std::optional<double> ground_at(const std::vector<Piece>& pieces, double x) {
-    std::optional<double> best;
-    for (const Piece& p : pieces) {
-        if (p.art != "earth") continue;
-        const auto y = piece_top(p, x);
-        if (y && (!best || *y < *best)) best = y;
-    }
-    return best;
+  std::optional<double> best;
+  for (const Piece& p : pieces) {
+    if (p.art != "earth") continue;
+    const auto y = piece_top(p, x);
+    if (y && (!best || *y < *best)) best = y;
+  }
+  return best;
 }
 
 }  // namespace assetgen

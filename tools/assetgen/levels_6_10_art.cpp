@@ -1,12 +1,6 @@
 // Pictures of levels 6 to 10 that the generic stand-ins cannot draw: grass
 // strips that follow each level's own terrain top (over slopes, and not over
 // pits or gaps), and the two logs of level 10.
-#include "assets.h"
-#include "level_data.h"
-#include "prop_art.h"
-#include "terrain.h"
-#include "theme.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,6 +8,12 @@
 #include <optional>
 #include <set>
 #include <string>
+
+#include "assets.h"
+#include "level_data.h"
+#include "prop_art.h"
+#include "terrain.h"
+#include "theme.h"
 
 namespace assetgen {
 
@@ -25,113 +25,112 @@ constexpr int kFirstLevel = 6, kLastLevel = 10;
 bool is_grass_file(const std::string& file, int level) { return file == "level" + std::to_string(level) + "grass.png"; }
 
 void blade(cairo_t* cr, Rng& rng, double x, double base, double height, Rgb colour, Rgb ink) {
-    const double lean = rng.uniform(-3.5, 3.5), half = rng.uniform(1.3, 2.2);
-    cairo_move_to(cr, x - half, base);
-    cairo_curve_to(cr, x - half * 0.4, base - height * 0.5, x + lean * 0.6, base - height * 0.8, x + lean, base - height);
-    cairo_curve_to(cr, x + lean * 0.5, base - height * 0.7, x + half * 0.5, base - height * 0.4, x + half, base);
-    cairo_close_path(cr);
-    fill_vertical(cr, base - height, base, lighter(colour, 0.15), darker(colour, 0.2), true);
-    stroke(cr, ink, 0.5, false, 0.6);
+  const double lean = rng.uniform(-3.5, 3.5), half = rng.uniform(1.3, 2.2);
+  cairo_move_to(cr, x - half, base);
+  cairo_curve_to(cr, x - half * 0.4, base - height * 0.5, x + lean * 0.6, base - height * 0.8, x + lean, base - height);
+  cairo_curve_to(cr, x + lean * 0.5, base - height * 0.7, x + half * 0.5, base - height * 0.4, x + half, base);
+  cairo_close_path(cr);
+  fill_vertical(cr, base - height, base, lighter(colour, 0.15), darker(colour, 0.2), true);
+  stroke(cr, ink, 0.5, false, 0.6);
 }
 
 // Tufts along the terrain top inside the strip's box (stage coordinates);
 // columns whose ground lies outside the box, or is not earth, stay bare.
 void draw_fitted_grass(cairo_t* cr, const std::vector<Piece>& pieces, Pt origin, Pt size, const Theme& t,
                        const std::string& seed) {
-    Rng rng(seed);
-    cairo_save(cr);
-    cairo_translate(cr, -origin.x, -origin.y);
-    cairo_rectangle(cr, origin.x, origin.y, size.x, size.y);
-    cairo_clip(cr);
-    const double tallest = std::clamp(size.y * 0.45, 5.0, 12.0);
-    const auto inside = [&](double y) { return y > origin.y + tallest * 0.6 && y < origin.y + size.y + 1; };
-    const Rgb ink = darker(t.lip_dark, 0.35);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (double x = origin.x - 2; x < origin.x + size.x + 2; x += rng.uniform(2.0, 3.4)) {
-            const auto line = ground_at(pieces, x);
-            if (!line || !inside(*line)) continue;
-            const double h = tallest * rng.uniform(pass == 0 ? 0.5 : 0.25, pass == 0 ? 1.0 : 0.65);
-            const Rgb c = pass == 0 ? mix(t.lip_dark, t.lip, rng.uniform(0.2, 0.6))
-                                    : mix(t.lip, lighter(t.lip, 0.3), rng.uniform(0, 1));
-            blade(cr, rng, x, *line + rng.uniform(1.0, 2.5), h, c, ink);
-        }
+  Rng rng(seed);
+  cairo_save(cr);
+  cairo_translate(cr, -origin.x, -origin.y);
+  cairo_rectangle(cr, origin.x, origin.y, size.x, size.y);
+  cairo_clip(cr);
+  const double tallest = std::clamp(size.y * 0.45, 5.0, 12.0);
+  const auto inside = [&](double y) { return y > origin.y + tallest * 0.6 && y < origin.y + size.y + 1; };
+  const Rgb ink = darker(t.lip_dark, 0.35);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (double x = origin.x - 2; x < origin.x + size.x + 2; x += rng.uniform(2.0, 3.4)) {
+      const auto line = ground_at(pieces, x);
+      if (!line || !inside(*line)) continue;
+      const double h = tallest * rng.uniform(pass == 0 ? 0.5 : 0.25, pass == 0 ? 1.0 : 0.65);
+      const Rgb c = pass == 0 ? mix(t.lip_dark, t.lip, rng.uniform(0.2, 0.6))
+                              : mix(t.lip, lighter(t.lip, 0.3), rng.uniform(0, 1));
+      blade(cr, rng, x, *line + rng.uniform(1.0, 2.5), h, c, ink);
     }
-    for (double x = origin.x + rng.uniform(10, 40); x < origin.x + size.x - 4; x += rng.uniform(40, 90)) {
-        const auto line = ground_at(pieces, x);
-        if (!line || !inside(*line)) continue;
-        const double y = *line - tallest * rng.uniform(0.3, 0.6);
-        draw_flower(cr, x, y, rng.uniform() < 0.5 ? Rgb{1, 1, 1} : hex(0xffd84a));
-    }
-    cairo_restore(cr);
+  }
+  for (double x = origin.x + rng.uniform(10, 40); x < origin.x + size.x - 4; x += rng.uniform(40, 90)) {
+    const auto line = ground_at(pieces, x);
+    if (!line || !inside(*line)) continue;
+    const double y = *line - tallest * rng.uniform(0.3, 0.6);
+    draw_flower(cr, x, y, rng.uniform() < 0.5 ? Rgb{1, 1, 1} : hex(0xffd84a));
+  }
+  cairo_restore(cr);
 }
 
 // A lying log: bark along its length, a sawn end with rings at the right.
 void draw_log(cairo_t* cr, double w, double h, const std::string& seed) {
-    Rng rng(seed);
-    const double r = h / 2, lw = std::max(0.8, h * 0.08);
-    const Rgb bark = hex(0x7a4a26), bark_dark = hex(0x4a2a14), wood = hex(0xe6c28a), ring = hex(0xb8874e);
-    rounded_rect(cr, lw / 2, lw / 2, w - lw - r * 0.6, h - lw, r - lw / 2);
-    fill_vertical(cr, 0, h, lighter(bark, 0.2), darker(bark, 0.25), true);
-    stroke(cr, bark_dark, lw);
-    cairo_save(cr);
-    rounded_rect(cr, lw / 2, lw / 2, w - lw - r * 0.6, h - lw, r - lw / 2);
-    cairo_clip(cr);
-    for (double x = rng.uniform(3, 6); x < w - r * 2; x += rng.uniform(5, 9)) {
-        const double y0 = rng.uniform(h * 0.15, h * 0.45), len = rng.uniform(h * 0.25, h * 0.45);
-        cairo_move_to(cr, x, y0);
-        cairo_curve_to(cr, x + 1.5, y0 + len * 0.3, x - 1.5, y0 + len * 0.7, x + rng.uniform(-1, 1), y0 + len);
-        stroke(cr, bark_dark, 0.7, false, 0.7);
-    }
-    cairo_move_to(cr, r * 0.6, h * 0.3);
-    cairo_line_to(cr, w - r * 2, h * 0.3);
-    stroke(cr, lighter(bark, 0.45), 0.9, false, 0.5);
-    const double kx = rng.uniform(w * 0.3, w * 0.6);
-    cairo_save(cr);
-    cairo_translate(cr, kx, h * 0.6);
-    cairo_scale(cr, 1.6, 1);
-    cairo_arc(cr, 0, 0, h * 0.13, 0, 2 * kPi);
-    cairo_restore(cr);
-    set_colour(cr, bark_dark);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    // The sawn end.
-    const double cx = w - r - lw / 2;
+  Rng rng(seed);
+  const double r = h / 2, lw = std::max(0.8, h * 0.08);
+  const Rgb bark = hex(0x7a4a26), bark_dark = hex(0x4a2a14), wood = hex(0xe6c28a), ring = hex(0xb8874e);
+  rounded_rect(cr, lw / 2, lw / 2, w - lw - r * 0.6, h - lw, r - lw / 2);
+  fill_vertical(cr, 0, h, lighter(bark, 0.2), darker(bark, 0.25), true);
+  stroke(cr, bark_dark, lw);
+  cairo_save(cr);
+  rounded_rect(cr, lw / 2, lw / 2, w - lw - r * 0.6, h - lw, r - lw / 2);
+  cairo_clip(cr);
+  for (double x = rng.uniform(3, 6); x < w - r * 2; x += rng.uniform(5, 9)) {
+    const double y0 = rng.uniform(h * 0.15, h * 0.45), len = rng.uniform(h * 0.25, h * 0.45);
+    cairo_move_to(cr, x, y0);
+    cairo_curve_to(cr, x + 1.5, y0 + len * 0.3, x - 1.5, y0 + len * 0.7, x + rng.uniform(-1, 1), y0 + len);
+    stroke(cr, bark_dark, 0.7, false, 0.7);
+  }
+  cairo_move_to(cr, r * 0.6, h * 0.3);
+  cairo_line_to(cr, w - r * 2, h * 0.3);
+  stroke(cr, lighter(bark, 0.45), 0.9, false, 0.5);
+  const double kx = rng.uniform(w * 0.3, w * 0.6);
+  cairo_save(cr);
+  cairo_translate(cr, kx, h * 0.6);
+  cairo_scale(cr, 1.6, 1);
+  cairo_arc(cr, 0, 0, h * 0.13, 0, 2 * kPi);
+  cairo_restore(cr);
+  set_colour(cr, bark_dark);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  // The sawn end.
+  const double cx = w - r - lw / 2;
+  cairo_save(cr);
+  cairo_translate(cr, cx, r);
+  cairo_scale(cr, 0.7, 1);
+  cairo_arc(cr, 0, 0, r - lw / 2, 0, 2 * kPi);
+  cairo_restore(cr);
+  fill_radial(cr, cx - r * 0.2, r - r * 0.2, r, lighter(wood, 0.2), wood, true);
+  stroke(cr, bark_dark, lw);
+  for (const double k : {0.35, 0.65}) {
     cairo_save(cr);
     cairo_translate(cr, cx, r);
     cairo_scale(cr, 0.7, 1);
-    cairo_arc(cr, 0, 0, r - lw / 2, 0, 2 * kPi);
+    cairo_arc(cr, 0, 0, (r - lw) * k, 0, 2 * kPi);
     cairo_restore(cr);
-    fill_radial(cr, cx - r * 0.2, r - r * 0.2, r, lighter(wood, 0.2), wood, true);
-    stroke(cr, bark_dark, lw);
-    for (const double k : {0.35, 0.65}) {
-        cairo_save(cr);
-        cairo_translate(cr, cx, r);
-        cairo_scale(cr, 0.7, 1);
-        cairo_arc(cr, 0, 0, (r - lw) * k, 0, 2 * kPi);
-        cairo_restore(cr);
-        stroke(cr, ring, 0.7);
-    }
+    stroke(cr, ring, 0.7);
+  }
 }
 
 }  // namespace
 
 void add_levels_6_10_art(std::vector<ImageJob>& jobs, const GameData& data) {
-    std::set<std::string> added;
-    for (int number = kFirstLevel; number <= kLastLevel; ++number) {
-        const Level* level = data.level(number);
-        if (!level) continue;
-        for (const LevelObject& o : level->objects) {
-            if (o.type != "image" || !is_grass_file(o.file, number) || !added.insert(o.file).second) continue;
-            const int w = static_cast<int>(std::lround(o.size.x)), h = static_cast<int>(std::lround(o.size.y));
-            const Pt origin{o.at.x - o.size.x / 2, o.at.y - o.size.y / 2};
-            jobs.push_back({o.file, w, h, [level, &data, origin, size = o.size, file = o.file](cairo_t* cr, double) {
-                                draw_fitted_grass(cr, painted_pieces(*level, data), origin, size, theme(level->theme),
-                                                  file);
-                            }});
-        }
+  std::set<std::string> added;
+  for (int number = kFirstLevel; number <= kLastLevel; ++number) {
+    const Level* level = data.level(number);
+    if (!level) continue;
+    for (const LevelObject& o : level->objects) {
+      if (o.type != "image" || !is_grass_file(o.file, number) || !added.insert(o.file).second) continue;
+      const int w = static_cast<int>(std::lround(o.size.x)), h = static_cast<int>(std::lround(o.size.y));
+      const Pt origin{o.at.x - o.size.x / 2, o.at.y - o.size.y / 2};
+      jobs.push_back({o.file, w, h, [level, &data, origin, size = o.size, file = o.file](cairo_t* cr, double) {
+                        draw_fitted_grass(cr, painted_pieces(*level, data), origin, size, theme(level->theme), file);
+                      }});
     }
-    jobs.push_back({"log_level10.png", 86, 12, [](cairo_t* cr, double) { draw_log(cr, 86, 12, "log_level10"); }});
-    jobs.push_back({"log2_level10.png", 72, 12, [](cairo_t* cr, double) { draw_log(cr, 72, 12, "log2_level10"); }});
+  }
+  jobs.push_back({"log_level10.png", 86, 12, [](cairo_t* cr, double) { draw_log(cr, 86, 12, "log_level10"); }});
+  jobs.push_back({"log2_level10.png", 72, 12, [](cairo_t* cr, double) { draw_log(cr, 72, 12, "log2_level10"); }});
 }
 
 }  // namespace assetgen

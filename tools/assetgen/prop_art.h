@@ -3,10 +3,10 @@
 // image a level names exists.
 #pragma once
 
+#include <string>
+
 #include "canvas.h"
 #include "theme.h"
-
-#include <string>
 
 namespace assetgen {
 

@@ -3,22 +3,22 @@
 // and the art styles they are painted in.
 #pragma once
 
-#include "canvas.h"
-#include "level_data.h"
-#include "theme.h"
-
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "canvas.h"
+#include "level_data.h"
+#include "theme.h"
+
 namespace assetgen {
 
 struct Piece {
-    std::string art;
-    bool circle = false;
-    Pt centre;           // circles
-    double radius = 0;   // circles
-    std::vector<Pt> pts; // polygons, clockwise on screen
+  std::string art;
+  bool circle = false;
+  Pt centre;            // circles
+  double radius = 0;    // circles
+  std::vector<Pt> pts;  // polygons, clockwise on screen
 };
 
 // rect: topLeft/size turned by rotation about its centre; circle: at/radius;

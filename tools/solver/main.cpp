@@ -85,11 +85,12 @@ constexpr size_t kRefined = 4;    // best candidates refined at each depth
 
 // The shot lists of the best candidates of this length, best first, each once.
 std::vector<std::vector<Shot>> beam(size_t width, std::vector<Candidate> from) {
-  std::stable_sort(from.begin(), from.end(), [](const Candidate& a, const Candidate& b) { return better(a.result, b.result); });
+  std::stable_sort(from.begin(), from.end(),
+                   [](const Candidate& a, const Candidate& b) { return better(a.result, b.result); });
   std::vector<std::vector<Shot>> out;
   const size_t length = from.empty() ? 0 : std::max_element(from.begin(), from.end(), [](const auto& a, const auto& b) {
-                                                return a.shots.size() < b.shots.size();
-                                              })->shots.size();
+                                             return a.shots.size() < b.shots.size();
+                                           })->shots.size();
   for (const auto& c : from) {
     if (out.size() >= width) break;
     if (c.shots.size() != length || c.result.figuresLeft < 0) continue;
@@ -113,12 +114,18 @@ int allowance(const Options& o) {
 bool parse(int argc, char** argv, Options& o) {
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i], v = argv[i + 1];
-    if (a == "--level") o.level = std::stoi(v);
-    else if (a == "--game") o.game = v;
-    else if (a == "--jobs") o.jobs = static_cast<unsigned>(std::max(1, std::stoi(v)));
-    else if (a == "--out") o.out = v;
-    else if (a == "--source") o.source = v;
-    else return false;
+    if (a == "--level")
+      o.level = std::stoi(v);
+    else if (a == "--game")
+      o.game = v;
+    else if (a == "--jobs")
+      o.jobs = static_cast<unsigned>(std::max(1, std::stoi(v)));
+    else if (a == "--out")
+      o.out = v;
+    else if (a == "--source")
+      o.source = v;
+    else
+      return false;
   }
   if (o.game.empty()) o.game = (fs::read_symlink("/proc/self/exe").parent_path() / "gorvanta").string();
   if (o.out.empty()) o.out = o.source + "/levels/solutions/level" + std::to_string(o.level) + ".txt";

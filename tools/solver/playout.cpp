@@ -1,11 +1,10 @@
 #include "playout.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace solver {
@@ -30,7 +29,8 @@ namespace {
 int countFences(const nlohmann::json& node) {
   int n = 0;
   const std::string tag = node.value("name", "");
-  if ((tag == "fence" || tag == "fence2" || tag == "fence4") && node.contains("body") && !node["body"].value("sensor", false))
+  if ((tag == "fence" || tag == "fence2" || tag == "fence4") && node.contains("body") &&
+      !node["body"].value("sensor", false))
     ++n;
   if (node.contains("children"))
     for (const auto& c : node["children"]) n += countFences(c);

@@ -15,7 +15,7 @@ struct Shot {
 struct Playout {
   bool won = false;
   int score = 0;
-  int figuresLeft = -1;  // -1: unknown (the run failed)
+  int figuresLeft = -1;    // -1: unknown (the run failed)
   int fencesStanding = 0;  // fences still in place: breaking one opens a way
   int shotsFired = 0;
 };
