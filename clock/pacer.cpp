@@ -151,6 +151,4 @@ void Pacer::resumeAllTimers() { pass(timers_, &PausableTimer::resume); }
 void Pacer::pauseAllTransitions() { pass(transitions_, &PausableTransition::pause); }
 void Pacer::resumeAllTransitions() { pass(transitions_, &PausableTransition::resume); }
 
-Pacer& pacer() { return eng().module<Pacer>(); }
-
 }  // namespace gameclock

@@ -12,8 +12,6 @@ namespace levels {
 
 namespace {
 constexpr std::array kGroups = {"targets", "dynamites", "boxes", "fence3"};
-constexpr std::array kProps = {"pitFall",     "woodenBlock", "topBox", "barrel",
-                               "slidingWood", "wall1",       "wall2",  "dummyPipe"};
 constexpr std::array kArts = {"earth", "rock", "wood", "plank", "metal", "bush", "tree", "none"};
 
 template <size_t N>
@@ -21,11 +19,11 @@ bool among(const std::array<const char*, N>& names, const std::string& s) {
   return std::any_of(names.begin(), names.end(), [&](const char* n) { return s == n; });
 }
 
-engine::BodyType bodyType(const Fields& f) {
+BodySpec::Type bodyType(const Fields& f) {
   std::string t = f.text("type", "static");
-  if (t == "static") return engine::BodyType::Static;
-  if (t == "dynamic") return engine::BodyType::Dynamic;
-  if (t == "kinematic") return engine::BodyType::Kinematic;
+  if (t == "static") return BodySpec::Type::Static;
+  if (t == "dynamic") return BodySpec::Type::Dynamic;
+  if (t == "kinematic") return BodySpec::Type::Kinematic;
   f.fail("type", "must be static, dynamic or kinematic");
 }
 
@@ -38,6 +36,9 @@ BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::stri
   b.bounce = f.number("bounce", 0);
   b.density = f.number("density", 1);
   b.sensor = f.flag("sensor", false);
+  b.angularVelocity = f.number("angularVelocity", 0);
+  if (b.angularVelocity != 0 && b.type != BodySpec::Type::Kinematic)
+    f.fail("angularVelocity", "only a kinematic body turns at a set speed");
   if (b.friction < 0) f.fail("friction", "must not be negative");
   if (b.density <= 0) f.fail("density", "must be above 0");
   const auto& lib = rules::OutlineLibrary::get();
@@ -79,11 +80,16 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where) {
   std::string type = f.text("type");
   o.name = f.text("name");
   o.group = f.text("group");
-  o.prop = f.text("prop");
+  o.id = f.text("id");
   o.art = f.text("art", "earth");
   o.rotation = f.number("rotation", 0);
   if (!o.group.empty() && !isGroupName(o.group)) f.fail("group", "must be targets, dynamites, boxes or fence3");
-  if (!o.prop.empty() && !isPropName(o.prop)) f.fail("prop", "no prop named \"" + o.prop + "\"");
+  std::string ref = f.text("refPoint", "center");
+  if (ref == "bottomCenter") {
+    o.ref = ObjectSpec::Ref::BottomCenter;
+  } else if (ref != "center") {
+    f.fail("refPoint", "must be center or bottomCenter");
+  }
   if (!among(kArts, o.art)) f.fail("art", "no art style \"" + o.art + "\"");
   auto size = [&] {
     Point s = f.point("size");
@@ -131,7 +137,27 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where) {
 }  // namespace
 
 bool isGroupName(const std::string& g) { return among(kGroups, g); }
-bool isPropName(const std::string& p) { return among(kProps, p); }
+
+const ObjectSpec* LevelData::object(const std::string& id) const {
+  auto it = std::find_if(objects.begin(), objects.end(), [&](const ObjectSpec& o) { return o.id == id; });
+  return it == objects.end() ? nullptr : &*it;
+}
+
+namespace {
+void readMachinery(const nlohmann::json& list, const Fields& f, LevelData& d) {
+  if (!list.is_array()) f.fail("machinery", "must be a list");
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& entry = list[i];
+    std::string where = f.where() + ": machinery " + std::to_string(i + 1);
+    if (!entry.is_object()) throw DataError(where + ": must be an object");
+    Fields m(entry, where);
+    MachinerySpec spec{m.text("kind"), entry, where};
+    if (spec.kind.empty()) m.fail("kind", "names the machine");
+    spec.where += " (\"" + spec.kind + "\")";
+    d.machinery.push_back(std::move(spec));
+  }
+}
+}  // namespace
 
 LevelData parseLevel(const nlohmann::json& doc, const std::string& where) {
   if (!doc.is_object()) throw DataError(where + ": must hold one object");
@@ -167,10 +193,11 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where) {
       d.objects.insert(first, entry);
     }
   }
-  if (doc.contains("machinery")) {
-    if (!doc.at("machinery").is_array()) f.fail("machinery", "must be a list");
-    d.machinery = doc.at("machinery");
+  for (size_t i = 0; i < d.objects.size(); ++i) {
+    const std::string& id = d.objects[i].id;
+    if (!id.empty() && d.object(id) != &d.objects[i]) f.fail("objects", "the id \"" + id + "\" is given twice");
   }
+  if (doc.contains("machinery")) readMachinery(doc.at("machinery"), f, d);
   return d;
 }
 

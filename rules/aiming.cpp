@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "rules/common.h"
+#include "rules/level_context.h"
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
@@ -81,7 +82,7 @@ void launchPotato(double x, double y, double ix, double iy) {
   m.currentPotato = engine::Handle<engine::DisplayObject>(std::static_pointer_cast<engine::DisplayObject>(potato));
   m.potatoFired = true;
   game->insert(potato);
-  if (auto* pipe = s.dummyPipe.get()) game->toFront(pipe);
+  if (auto* pipe = levelObject(ids::kDummyPipe)) game->toFront(pipe);
   engine::BodyDef def;
   def.type = engine::BodyType::Dynamic;
   def.bullet = true;
@@ -163,7 +164,7 @@ void rotateArrowAndSetPower(engine::TouchEvent& event) {
       s.lastX = 0;
       s.lastY = 0;
       countOff(s, event.id);
-      eng.timers().after(kFireDelayMs, fireAfterRelease, levelGuard());
+      later(kFireDelayMs, fireAfterRelease);
       break;
     case engine::Phase::Stationary: showArrow(); break;
   }

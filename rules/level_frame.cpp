@@ -74,7 +74,6 @@ void showScores() {
   LevelState& s = state();
   hud::score().init(hud::CounterOptions{s.scoreX, s.scoreY, 1});
   hud::shots().init(hud::CounterOptions{s.shotX, s.shotY, 1});
-  if (s.currentLevel == 28) hud::timeout().init(hud::CounterOptions{s.timerX, s.timerY, 1});
 }
 
 }  // namespace rules

@@ -1,9 +1,9 @@
 // The in-game overlays opened from the tap areas along the bottom of every
 // level (pause, restart, back to the menu), and pausing and resuming play.
-#include "clock/pacer.h"
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "rules/common.h"
+#include "rules/level_context.h"
 #include "rules/level_state.h"
 #include "rules/overlay.h"
 #include "rules/rules_module.h"
@@ -20,30 +20,26 @@ void pauseGame() {
   s.gamePaused = true;
   s.holdFiring = true;
   if (auto* e = rulesModule().currentExplosion.get()) e->pause();
-  if (s.pacer) {
-    gameclock::pacer().pauseAllTimers();
-    gameclock::pacer().pauseAllTransitions();
+  if (auto* l = level(); l && s.pacer) {
+    l->pausable().pauseAllTimers();
+    l->pausable().pauseAllTransitions();
   }
 }
 
 void resumeGame() {
-  auto& eng = engine::Engine::current();
-  eng.timers().after(
-      kResumeDelayMs,
-      [] {
-        LevelState& s = state();
-        engine::Engine::current().physics().resume();
-        // An outcome shown in the meantime keeps play standing under it.
-        if (rulesModule().outcomeShown == Outcome::None) {
-          s.gamePaused = false;
-          s.holdFiring = false;
-        }
-        if (s.pacer) {
-          gameclock::pacer().resumeAllTimers();
-          gameclock::pacer().resumeAllTransitions();
-        }
-      },
-      levelGuard());
+  later(kResumeDelayMs, [] {
+    LevelState& s = state();
+    engine::Engine::current().physics().resume();
+    // An outcome shown in the meantime keeps play standing under it.
+    if (rulesModule().outcomeShown == Outcome::None) {
+      s.gamePaused = false;
+      s.holdFiring = false;
+    }
+    if (auto* l = level(); l && s.pacer) {
+      l->pausable().resumeAllTimers();
+      l->pausable().resumeAllTransitions();
+    }
+  });
   RulesModule& m = rulesModule();
   if (auto* e = m.currentExplosion.get()) e->play();
   if (auto* overlay = m.openOverlay.get()) overlay->removeSelf();
