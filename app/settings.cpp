@@ -7,10 +7,10 @@
 #include <array>
 #include <memory>
 
-#include "app/app_audio.h"
 #include "app/scene_area.h"
 #include "app/scene_table.h"
 #include "engine/engine.h"
+#include "rules/app_audio.h"
 #include "rules/level_state.h"
 #include "store/property.h"
 
@@ -23,11 +23,11 @@ struct Area {
 };
 
 void startMenuMusic() {
-  AppAudio& audio = appAudio();
-  if (auto channel = playMusic(audio.mainMenuMusic)) audio.mainMenuMusicChannel = channel;
+  rules::AppAudio& audio = rules::appAudio();
+  if (auto channel = rules::playMusic(audio.mainMenuMusic)) audio.mainMenuMusicChannel = channel;
 }
 
-void stopMenuMusic() { stopChannel(appAudio().mainMenuMusicChannel); }
+void stopMenuMusic() { rules::stopChannel(rules::appAudio().mainMenuMusicChannel); }
 
 // One side of a switch: its image, the tap area that shows it, and what
 // the tap does besides storing and saving (may be null).

@@ -1,14 +1,14 @@
 #include "app/startup.h"
 
-#include "app/app_audio.h"
 #include "app/config.h"
 #include "app/scene_table.h"
 #include "engine/engine.h"
+#include "rules/app_audio.h"
 
 namespace app {
 
 void startUp(engine::Engine& engine, const std::string& startScene) {
-  AppAudio& audio = appAudio();
+  rules::AppAudio& audio = rules::appAudio();
   if (engine.audio().otherAudioPlaying()) {
     engine.audio().setAmbient();
     audio.bgMusic = true;

@@ -40,11 +40,6 @@ struct BodyDef {
   bool bullet = false;
 };
 
-// Checks an outline before it reaches Box2D, which aborts on a degenerate
-// polygon: 3 to 8 vertices, convex, clockwise on screen, with a real area.
-// Returns an empty string when it is sound, else what is wrong.
-std::string validateOutline(const std::vector<double>& outline);
-
 class Physics;
 
 class Body {

@@ -1,7 +1,7 @@
 #include "levels/body_builder.h"
 
 #include "engine/engine.h"
-#include "rules/outline_library.h"
+#include "levels/reader/outline_library.h"
 
 namespace levels {
 
@@ -64,7 +64,7 @@ engine::BodyDef bodyDef(const BodySpec& body, double width, double height, bool 
       break;
     }
     case BodySpec::Shape::Outlines: {
-      const auto& lib = rules::OutlineLibrary::get();
+      const auto& lib = levels::OutlineLibrary::get();
       for (const auto& name : body.outlines) {
         engine::BodyPart p = part();
         p.shape = engine::BodyPart::Shape::Polygon;

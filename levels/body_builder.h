@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/display.h"
-#include "levels/level_data.h"
+#include "levels/reader/level_data.h"
 
 namespace levels {
 

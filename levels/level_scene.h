@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/scenes.h"
-#include "levels/catalogue.h"
-#include "levels/level_data.h"
 #include "levels/machinery/registry.h"
+#include "levels/reader/catalogue.h"
+#include "levels/reader/level_data.h"
 #include "rules/level_context.h"
 
 namespace levels {

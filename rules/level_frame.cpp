@@ -1,7 +1,7 @@
 // The level frame's shared entry step and the counters' HUD placing.
-#include "app/app_audio.h"
 #include "engine/engine.h"
 #include "hud/counter.h"
+#include "rules/app_audio.h"
 #include "rules/common.h"
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
@@ -42,10 +42,10 @@ void initVariables() {
   rules.store = property::init();
   property::Store& store = *rules.store;
 
-  app::AppAudio& audio = app::appAudio();
-  app::stopChannel(audio.mainMenuMusicChannel);
+  AppAudio& audio = appAudio();
+  stopChannel(audio.mainMenuMusicChannel);
   if (setting(store, "musicSettings") == 1) {
-    if (auto channel = app::playMusic(audio.duringGameplayBackground)) audio.duringGameplayBackgroundChannel = channel;
+    if (auto channel = playMusic(audio.duringGameplayBackground)) audio.duringGameplayBackgroundChannel = channel;
   }
   if (setting(store, "difficultyLevelSettings") == 0) {
     s.currentLevelTotalShots += kEasyBonusShots;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
-#include "levels/catalogue.h"
-#include "levels/json_fields.h"
-#include "levels/level_data.h"
 #include "levels/level_scene.h"
+#include "levels/reader/catalogue.h"
+#include "levels/reader/json_fields.h"
+#include "levels/reader/level_data.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // survives its post, and the registry's load-time checks.
 #include <gtest/gtest.h>
 
-#include "levels/json_fields.h"
 #include "levels/machinery/registry.h"
+#include "levels/reader/json_fields.h"
 #include "world_fixture.h"
 
 namespace {
@@ -13,8 +13,8 @@ using world::json;
 using world::ordered_json;
 
 json wheel(const std::string& id, double x, double y) {
-  return {{"type", "circle"}, {"id", id}, {"name", "wheel"}, {"at", {x, y}}, {"radius", 16},
-          {"body", {{"type", "kinematic"}, {"friction", 100}, {"bounce", 0.1}}}};
+  return {{"type", "circle"}, {"id", id},     {"name", "wheel"},
+          {"at", {x, y}},     {"radius", 16}, {"body", {{"type", "kinematic"}, {"friction", 100}, {"bounce", 0.1}}}};
 }
 
 json withId(json o, const std::string& id) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "levels/json_fields.h"
-#include "levels/level_data.h"
+#include "levels/reader/json_fields.h"
+#include "levels/reader/level_data.h"
 
 namespace levels {
 

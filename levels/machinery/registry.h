@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "levels/level_data.h"
+#include "levels/reader/level_data.h"
 #include "rules/level_context.h"
 
 namespace levels {

@@ -1,12 +1,12 @@
-#include "levels/level_data.h"
+#include "levels/reader/level_data.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 
-#include "levels/data_files.h"
-#include "levels/json_fields.h"
-#include "rules/outline_library.h"
+#include "levels/reader/data_files.h"
+#include "levels/reader/json_fields.h"
+#include "levels/reader/outline_library.h"
 
 namespace levels {
 
@@ -27,7 +27,7 @@ BodySpec::Type bodyType(const Fields& f) {
   f.fail("type", "must be static, dynamic or kinematic");
 }
 
-BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::string& where) {
+BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::string& where, const OutlineLibrary& lib) {
   Fields f(j, where + ": body");
   if (!j.is_object()) throw DataError(where + ": field \"body\": must be an object");
   BodySpec b;
@@ -41,7 +41,6 @@ BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::stri
     f.fail("angularVelocity", "only a kinematic body turns at a set speed");
   if (b.friction < 0) f.fail("friction", "must not be negative");
   if (b.density <= 0) f.fail("density", "must be above 0");
-  const auto& lib = rules::OutlineLibrary::get();
   if (f.has("family")) {
     std::string stem = f.text("family");
     if (!lib.hasFamily(stem)) f.fail("family", "no outline family named \"" + stem + "\"");
@@ -73,7 +72,7 @@ BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::stri
   return b;
 }
 
-ObjectSpec parseObject(const nlohmann::json& j, const std::string& where) {
+ObjectSpec parseObject(const nlohmann::json& j, const std::string& where, const OutlineLibrary& lib) {
   if (!j.is_object()) throw DataError(where + ": must be an object");
   Fields f(j, where);
   ObjectSpec o;
@@ -81,7 +80,7 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where) {
   o.name = f.text("name");
   o.group = f.text("group");
   o.id = f.text("id");
-  o.art = f.text("art", "earth");
+  o.art = f.text("art");
   o.rotation = f.number("rotation", 0);
   if (!o.group.empty() && !isGroupName(o.group)) f.fail("group", "must be targets, dynamites, boxes or fence3");
   std::string ref = f.text("refPoint", "center");
@@ -90,7 +89,7 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where) {
   } else if (ref != "center") {
     f.fail("refPoint", "must be center or bottomCenter");
   }
-  if (!among(kArts, o.art)) f.fail("art", "no art style \"" + o.art + "\"");
+  if (!o.art.empty() && !among(kArts, o.art)) f.fail("art", "no art style \"" + o.art + "\"");
   auto size = [&] {
     Point s = f.point("size");
     if (s.x < 0 || s.y < 0) f.fail("size", "must not be negative");
@@ -131,7 +130,7 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where) {
   } else {
     f.fail("type", "must be image, rect, circle, anchor or group");
   }
-  if (j.contains("body")) o.body = parseBody(j.at("body"), o, where);
+  if (j.contains("body")) o.body = parseBody(j.at("body"), o, where, lib);
   return o;
 }
 }  // namespace
@@ -159,7 +158,7 @@ void readMachinery(const nlohmann::json& list, const Fields& f, LevelData& d) {
 }
 }  // namespace
 
-LevelData parseLevel(const nlohmann::json& doc, const std::string& where) {
+LevelData parseLevel(const nlohmann::json& doc, const std::string& where, const OutlineLibrary& outlines) {
   if (!doc.is_object()) throw DataError(where + ": must hold one object");
   Fields f(doc, where);
   LevelData d;
@@ -173,7 +172,7 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where) {
     std::string label = where + ": object " + std::to_string(i + 1);
     if (objects[i].is_object() && objects[i].contains("name") && objects[i]["name"].is_string())
       label += " (\"" + objects[i]["name"].get<std::string>() + "\")";
-    d.objects.push_back(parseObject(objects[i], label));
+    d.objects.push_back(parseObject(objects[i], label, outlines));
   }
   // Every group with members is drawn where its one group entry stands, or
   // where its first member stands when the file gives no entry.

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "levels/catalogue.h"
+#include "levels/reader/catalogue.h"
+#include "levels/reader/outline_library.h"
 
 namespace levels {
 
@@ -28,7 +29,7 @@ struct ObjectSpec {
   std::string group;  // targets, dynamites, boxes, fence3; for Group: which one
   std::string id;     // names this one object for machinery and rules: "pitFall", "upperWheel"
   std::string file;   // images
-  std::string art;    // how the background paints an invisible piece
+  std::string art;    // how the background paints an invisible piece; empty: not given
   double width = 0, height = 0;
   double x = 0, y = 0;  // the centre (images, rectangles, circles) or the anchor point
   double rotation = 0;
@@ -64,7 +65,8 @@ bool isGroupName(const std::string& g);
 // Reads and checks a level file; throws DataError naming the file, the
 // object and the field of the first fault (outline names are checked
 // against the outline library).
-LevelData parseLevel(const nlohmann::json& doc, const std::string& where);
+LevelData parseLevel(const nlohmann::json& doc, const std::string& where,
+                     const OutlineLibrary& outlines = OutlineLibrary::get());
 LevelData loadLevel(int level);
 std::string levelFilePath(int level);
 
