@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "levels/reader/catalogue.h"
 #include "playout.h"
 
 namespace fs = std::filesystem;
@@ -106,9 +107,8 @@ std::optional<std::vector<Shot>> firstWin(const std::vector<Candidate>& cands) {
 }
 
 int allowance(const Options& o) {
-  std::ifstream in(o.source + "/levels/data/catalogue.json");
-  auto rows = nlohmann::json::parse(in);
-  return rows.at(o.level - 1).at("shots").get<int>();
+  auto rows = levels::readCatalogue(o.source + "/levels/data/catalogue.json");
+  return rows.at(static_cast<size_t>(o.level - 1)).shots;
 }
 
 bool parse(int argc, char** argv, Options& o) {
