@@ -7,6 +7,7 @@
 
 #include "app/game_hooks.h"
 #include "levels/data_files.h"
+#include "session_player.h"
 
 namespace bench {
 
@@ -28,7 +29,7 @@ std::string storedSolution(int level) {
 
 LevelRun::LevelRun(int level, const std::string& script) {
   static int runs = 0;
-  dir_ = fs::temp_directory_path() / ("gorvanta-bench-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
+  dir_ = solver::scratchRoot() / ("gorvanta-bench-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
   fs::remove_all(dir_);
   fs::create_directories(dir_);
   engine::RuntimeOptions o;

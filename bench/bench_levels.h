@@ -20,7 +20,10 @@ std::vector<int> builtLevels();
 // The stored winning script of a level ("" when it has none).
 std::string storedSolution(int level);
 
-// A level from a fresh start, headless, in a documents folder of its own.
+// A level from a fresh start, headless, with a documents folder of its own
+// in memory where the system has one: winning a level saves the progress,
+// and on a disk that save's wait for the file to be written would be all
+// that is measured of that frame.
 class LevelRun {
  public:
   explicit LevelRun(int level, const std::string& script = "");
