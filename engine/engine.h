@@ -49,6 +49,7 @@ class Engine {
   Audio& audio() { return *audio_; }
   Input& input() { return input_; }
   SceneManager& scenes() { return scenes_; }
+  RunningSprites& sprites() { return sprites_; }
   EventLog& log() { return log_; }
   // The stage: every scene's group and everything shown stands in it.
   const GroupPtr& stage() const { return stage_; }
@@ -82,7 +83,6 @@ class Engine {
   struct Holder : HolderBase {
     T value;
   };
-  void tickSprites(const GroupPtr& g);
 
   EventLog log_;
   Clock clock_;
@@ -92,6 +92,7 @@ class Engine {
   std::unique_ptr<Audio> audio_;
   Input input_;
   SceneManager scenes_{*this};
+  RunningSprites sprites_;
   std::string documentsDir_;
   GroupPtr stage_;
   // Declared last, destroyed first: modules may hold display objects.
