@@ -149,10 +149,9 @@ engine::GroupPtr LevelScene::create() {
   return game_;
 }
 
-void LevelScene::clean() {
-  level_.reset();
-  rules::detachAiming();
-}
+// Leaving the level drops its context, and with it everything the visit
+// made outside its display group.
+void LevelScene::clean() { level_.reset(); }
 
 std::unique_ptr<engine::Scene> makeLevelScene(int level) { return std::make_unique<LevelScene>(level); }
 

@@ -170,17 +170,21 @@ void rotateArrowAndSetPower(engine::TouchEvent& event) {
   }
 }
 
-void attachAiming() {
-  RulesModule& m = rulesModule();
-  if (m.aiming) return;
-  m.aiming = engine::Engine::current().input().addStageHandler(rotateArrowAndSetPower);
-}
-
+namespace {
 void detachAiming() {
   RulesModule& m = rulesModule();
   if (!m.aiming) return;
   engine::Engine::current().input().removeStageHandler(*m.aiming);
   m.aiming.reset();
+}
+
+}  // namespace
+
+void attachAiming() {
+  RulesModule& m = rulesModule();
+  if (m.aiming) return;
+  m.aiming = engine::Engine::current().input().addStageHandler(rotateArrowAndSetPower);
+  if (auto* l = level()) l->atLeave(detachAiming);
 }
 
 void firePotato() {

@@ -23,9 +23,9 @@ void hideArrow();
 void freeFiring();
 void firePotato();
 void firePotato(double x, double y);
-// Attaches the aiming handler to touches on the whole stage (once).
+// Attaches the aiming handler to touches on the whole stage (once), until
+// the level is left.
 void attachAiming();
-void detachAiming();
 
 // Collision rules.
 void startListening(engine::DisplayObject& potato);

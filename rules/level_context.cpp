@@ -13,12 +13,14 @@ constexpr size_t kPruneAt = 64;
 
 LevelContext::~LevelContext() {
   machines_.clear();
+  // When the engine itself is shutting down, its timers, tweens, input and
+  // modules have gone already, and with them all there was to undo.
+  if (!engine::Engine::currentOrNull()) return;
+  for (auto it = atLeave_.rbegin(); it != atLeave_.rend(); ++it) (*it)();
   for (const auto& t : pacer_.timers()) t->cancel();
   for (const auto& t : pacer_.transitions()) t->cancel();
-  if (auto* e = engine::Engine::currentOrNull()) {
-    for (auto id : timers_) e->timers().cancel(id);
-    for (auto id : tweens_) e->tweens().cancel(id);
-  }
+  for (auto id : timers_) eng().timers().cancel(id);
+  for (auto id : tweens_) eng().tweens().cancel(id);
   joints_.clear();
 }
 

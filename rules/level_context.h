@@ -57,6 +57,10 @@ class LevelContext {
   // A pivot joint owned by the level; null when either object has no body.
   engine::Joint* pivot(engine::DisplayObject& a, engine::DisplayObject& b, double x, double y);
 
+  // Runs undo when the level is left: for what a level registers outside its
+  // own group and clocks (a stage touch handler, say).
+  void atLeave(std::function<void()> undo) { atLeave_.push_back(std::move(undo)); }
+
   void add(std::unique_ptr<Machine> machine) { machines_.push_back(std::move(machine)); }
   void startMachines();
 
@@ -67,6 +71,7 @@ class LevelContext {
   std::map<std::string, engine::Handle<engine::DisplayObject>> ids_;
   std::vector<std::unique_ptr<engine::Joint>> joints_;
   gameclock::Pacer pacer_;
+  std::vector<std::function<void()>> atLeave_;
   // Last, so machines go first: they may hold records of the clocks above.
   std::vector<std::unique_ptr<Machine>> machines_;
 };

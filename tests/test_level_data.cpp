@@ -41,6 +41,8 @@ TEST(LevelData, FaultsNameTheFileTheObjectAndTheField) {
       {R"({"type": "group", "group": "targets"}, {"type": "group", "group": "targets"})",
        R"(group "targets" is placed twice)"},
       {R"({"type": "group", "group": "boxes"})", R"(group "boxes" has no members)"},
+      {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "body": "bedrock"})",
+       R"(field "body": no body preset named "bedrock")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.objects);

@@ -72,7 +72,26 @@ BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::stri
   return b;
 }
 
-ObjectSpec parseObject(const nlohmann::json& j, const std::string& where, const OutlineLibrary& lib) {
+// An object's body as written, or its preset with the object's own fields
+// over it: "body": "ground", or "body": {"preset": "ground", "friction": 100}.
+nlohmann::json expandBody(const nlohmann::json& body, const nlohmann::json& presets, const Fields& f) {
+  std::string name;
+  if (body.is_string()) name = body.get<std::string>();
+  if (body.is_object() && body.contains("preset")) {
+    if (!body.at("preset").is_string()) f.fail("body", "its \"preset\" must be a text");
+    name = body.at("preset").get<std::string>();
+  }
+  if (name.empty()) return body;
+  if (!presets.contains(name)) f.fail("body", "no body preset named \"" + name + "\"");
+  nlohmann::json merged = presets.at(name);
+  if (body.is_object())
+    for (auto it = body.begin(); it != body.end(); ++it)
+      if (it.key() != "preset") merged[it.key()] = it.value();
+  return merged;
+}
+
+ObjectSpec parseObject(const nlohmann::json& j, const std::string& where, const OutlineLibrary& lib,
+                       const nlohmann::json& presets) {
   if (!j.is_object()) throw DataError(where + ": must be an object");
   Fields f(j, where);
   ObjectSpec o;
@@ -130,7 +149,7 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where, const 
   } else {
     f.fail("type", "must be image, rect, circle, anchor or group");
   }
-  if (j.contains("body")) o.body = parseBody(j.at("body"), o, where, lib);
+  if (j.contains("body")) o.body = parseBody(expandBody(j.at("body"), presets, f), o, where, lib);
   return o;
 }
 }  // namespace
@@ -164,6 +183,10 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where, const 
   LevelData d;
   d.level = f.whole("level");
   d.theme = f.text("theme", "meadow");
+  const nlohmann::json presets = doc.value("bodies", nlohmann::json::object());
+  if (!presets.is_object()) f.fail("bodies", "must map preset names to bodies");
+  for (auto it = presets.begin(); it != presets.end(); ++it)
+    if (!it.value().is_object()) f.fail("bodies", "the preset \"" + it.key() + "\" must be a body");
   d.blastRadius = f.number("blastRadius", 0);
   d.boxForceApply = f.number("boxForceApply", 0);
   if (!doc.contains("objects") || !doc.at("objects").is_array()) f.fail("objects", "must be a list");
@@ -172,7 +195,7 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where, const 
     std::string label = where + ": object " + std::to_string(i + 1);
     if (objects[i].is_object() && objects[i].contains("name") && objects[i]["name"].is_string())
       label += " (\"" + objects[i]["name"].get<std::string>() + "\")";
-    d.objects.push_back(parseObject(objects[i], label, outlines));
+    d.objects.push_back(parseObject(objects[i], label, outlines, presets));
   }
   // Every group with members is drawn where its one group entry stands, or
   // where its first member stands when the file gives no entry.
