@@ -21,6 +21,24 @@ constexpr double kBadgeX = 38, kBadgeY = 47;
 constexpr double kBadgeWidth = 61, kBadgeHeight = 59;
 constexpr double kDigitWidth = 15, kDigitHeight = 19;
 constexpr double kTensX = 30, kUnitsX = 45;
+// The chevrons stand in the gaps between the resting card and its
+// neighbours, where no resting card covers them (card 1 reaches x 405, the
+// card after the resting one starts at x 434), above the carousel. They
+// take taps only, so a drag across them still moves the cards.
+constexpr double kChevronY = 161.5;
+constexpr double kPreviousX = 66, kNextX = 419;
+constexpr double kChevronWidth = 24, kChevronHeight = 48;
+
+std::shared_ptr<engine::Image> chevron(const char* image, const char* tag, double x, int direction) {
+  auto button = engine::Image::create(image, kChevronWidth, kChevronHeight);
+  button->name = tag;
+  button->setPosition(x, kChevronY);
+  button->onTap = [direction](engine::TapEvent&) {
+    slider::stepSlide(direction);
+    return true;
+  };
+  return button;
+}
 
 // A level card: a group drawn around its centre. Its picture spans
 // (0, 0) to (301, 213) in card coordinates; `place` converts them.
@@ -85,6 +103,8 @@ class LevelsChooser : public engine::Scene {
       card->onTap = [self = card.get()](engine::TapEvent&) { return openLevel(*self); };
       slider::addSlide(card);
     }
+    game_->insert(chevron("chooser_previous.png", "chooserPrevious", kPreviousX, -1));
+    game_->insert(chevron("chooser_next.png", "chooserNext", kNextX, 1));
     game_->insert(menuArea_);
     game_->insert(settingsArea_);
     slider::tapCb(lastLevel);

@@ -72,6 +72,9 @@ void initVariables() {
 
 void showScores() {
   LevelState& s = state();
+  // An overlay opened before the counters first came out keeps them in its
+  // picture; they go to the level's corner when it closes.
+  if (rulesModule().openOverlay || rulesModule().outcomeShown != Outcome::None) return;
   hud::score().init(hud::CounterOptions{s.scoreX, s.scoreY, 1});
   hud::shots().init(hud::CounterOptions{s.shotX, s.shotY, 1});
   if (s.currentLevel == 28) hud::timeout().init(hud::CounterOptions{s.timerX, s.timerY, 1});

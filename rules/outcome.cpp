@@ -38,8 +38,11 @@ void showWon(LevelState& s) {
   recordProgress(s.currentLevel);
   const bool more = s.currentLevel <= kLastLevel;
   auto overlay = newOverlay(more ? "level_completed_iphone.png" : "all_levels_completed.png");
-  if (more) addOverlayTap(*overlay, 140, 210, 110, 30, [] { switchTo("loading", engine::Effect::Fade, true); });
-  addOverlayTap(*overlay, 258, 210, 110, 30, [] { switchTo("mainMenu", engine::Effect::CrossFade, false); });
+  if (more)
+    addOverlayTap(*overlay, "nextLevelArea", 140, 210, 110, 30,
+                  [] { switchTo("loading", engine::Effect::Fade, true); });
+  addOverlayTap(*overlay, "outcomeMenuArea", 258, 210, 110, 30,
+                [] { switchTo("mainMenu", engine::Effect::CrossFade, false); });
   raiseOverlay(overlay, false);
   hud::score().init(hud::CounterOptions{400, 125, 1});
   rulesModule().outcomeShown = Outcome::Won;
@@ -52,8 +55,9 @@ void showLost(LevelState& s) {
   s.gamePaused = true;
   s.holdFiring = true;
   auto overlay = newOverlay("level_failed_iphone.png");
-  addOverlayTap(*overlay, 150, 212, 85, 25, [] { switchTo("blank", engine::Effect::Flip, true); });
-  addOverlayTap(*overlay, 258, 212, 110, 25, [] { switchTo("mainMenu", engine::Effect::CrossFade, false); });
+  addOverlayTap(*overlay, "tryAgainArea", 150, 212, 85, 25, [] { switchTo("blank", engine::Effect::Flip, true); });
+  addOverlayTap(*overlay, "outcomeMenuArea", 258, 212, 110, 25,
+                [] { switchTo("mainMenu", engine::Effect::CrossFade, false); });
   raiseOverlay(overlay, false);
   hud::score().init(hud::CounterOptions{395, 125, 1});
   rulesModule().outcomeShown = Outcome::Lost;
