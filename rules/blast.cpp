@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "rules/common.h"
 #include "rules/level_state.h"
+#include "rules/overlay.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
 
@@ -199,7 +200,7 @@ void Blast(double x, double y, DisplayObject* object) {
   explosion->name = "explosion";
   explosion->setPosition(x, y);
   explosion->setScale(kScale, kScale);
-  game->insert(explosion);
+  insertUnderOverlays(*game, explosion);
   explosion->play();
   m.currentExplosion = explosion;
   if (m.soundOn == 1 && m.explosionSound) eng.audio().playSound(m.explosionSound);

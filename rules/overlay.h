@@ -14,6 +14,9 @@ engine::GroupPtr newOverlay(const char* image);
 // "overlayMenuArea".
 void addOverlayTap(engine::Group& overlay, const char* tag, double left, double top, double w, double h,
                    std::function<void()> action);
+// Adds what play makes (an explosion, the shot's trail) to the level on top
+// of everything but the overlays, which stand above all.
+void insertUnderOverlays(engine::Group& game, const engine::ObjectPtr& object);
 // Puts the overlay on top of the level and the score counter (and the shots
 // counter) above it.
 void raiseOverlay(const engine::GroupPtr& overlay, bool withShots);

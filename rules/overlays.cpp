@@ -95,6 +95,17 @@ void addOverlayTap(engine::Group& overlay, const char* tag, double left, double 
   overlay.insert(area);
 }
 
+void insertUnderOverlays(engine::Group& game, const engine::ObjectPtr& object) {
+  const auto& kids = game.children();
+  for (size_t i = 0; i < kids.size(); ++i) {
+    if (kids[i]->name == "overlay") {
+      game.insertAt(i, object);
+      return;
+    }
+  }
+  game.insert(object);
+}
+
 void raiseOverlay(const engine::GroupPtr& overlay, bool withShots) {
   LevelState& s = state();
   auto game = s.game.lock();

@@ -179,8 +179,8 @@ void chooser_backdrop(cairo_t* cr) {
   title.outline_width = 5;
   title.outline = hex(0x1c3c7a);
   text(cr, "Choose a level", 240, 27, title);
-  button(cr, 220, 290, 120, 30, "MENU", palette::purple);
-  button(cr, 350, 290, 120, 30, "SETTINGS", palette::blue);
+  stage_button(cr, 220, 290, 120, 30, "MENU", palette::purple);
+  stage_button(cr, 350, 290, 120, 30, "SETTINGS", palette::blue);
 }
 
 }  // namespace

@@ -137,14 +137,15 @@ void overlay(cairo_t* cr, const Overlay& o) {
   cairo_fill(cr);
   double bottom = 0;
   for (const auto& b : o.buttons) bottom = std::max(bottom, b.y + b.h);
-  panel(cr, 60, 42, 400, bottom + 12 - 42, 22, hex(0xfff6e0), hex(0xf2d49a), palette::outline);
+  // Centred on the stage; the buttons lie on their tap areas inside it.
+  panel(cr, 40, 42, 400, bottom + 12 - 42, 22, hex(0xfff6e0), hex(0xf2d49a), palette::outline);
   TextStyle title;
   title.size = 27;
   title.outline = hex(0x7a3a10);
   title.outline_width = 5;
-  text(cr, o.title, 260, 76, title);
+  text(cr, o.title, 240, 76, title);
   cairo_save(cr);
-  cairo_translate(cr, 165, o.counters.size() > 1 ? 142 : 150);
+  cairo_translate(cr, 150, o.counters.size() > 1 ? 142 : 150);
   cairo_scale(cr, 1.3, 1.3);
   icon(cr, o.icon);
   cairo_restore(cr);
@@ -154,16 +155,16 @@ void overlay(cairo_t* cr, const Overlay& o) {
   label.outline = hex(0x7a3a10);
   label.outline_width = 3.5;
   for (const Counter& c : o.counters) {
-    text(cr, c.label, 328, c.y, label);
-    slot(cr, 336, c.y - 14, c.slot_right - 336, 28, 10);
+    text(cr, c.label, 308, c.y, label);
+    slot(cr, 316, c.y - 14, c.slot_right - 316, 28, 10);
   }
   for (const auto& b : o.buttons) button(cr, b.x, b.y, b.w, b.h, b.label, b.colour);
 }
 
 std::vector<Overlay> overlays() {
   using namespace palette;
-  const std::vector<Counter> score_only = {{"Score", 125, 452}};
-  const std::vector<Counter> score_and_shots = {{"Score", 125, 450}, {"Shots", 160, 398}};
+  const std::vector<Counter> score_only = {{"Score", 125, 432}};
+  const std::vector<Counter> score_and_shots = {{"Score", 125, 430}, {"Shots", 160, 392}};
   return {
       {"level_completed_iphone.png",
        "Level complete!",
