@@ -6,6 +6,7 @@
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
+#include "rules/shot_trail.h"
 
 namespace rules {
 
@@ -68,6 +69,7 @@ void initVariables() {
 
   s.gamePaused = false;
   rules.outcomeShown = Outcome::None;
+  resetShotTrail();
 }
 
 void showScores() {

@@ -118,6 +118,7 @@ std::vector<Sized> every_fixed_image() {
       {"level_point.png", 61, 59},
       {"chooser_previous.png", 24, 48},
       {"chooser_next.png", 24, 48},
+      {"offstage_marker.png", 14, 10},
       {"space.png", 28, 36},
       {"shooter.png", 32, 50},
       {"grass.png", 480, 32},
