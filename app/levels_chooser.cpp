@@ -10,6 +10,7 @@
 #include "app/slider.h"
 #include "engine/engine.h"
 #include "rules/level_state.h"
+#include "store/level_results.h"
 #include "store/property.h"
 
 namespace app {
@@ -68,6 +69,27 @@ std::shared_ptr<Card> renderSlide(int level, const std::string& picture) {
   return card;
 }
 
+// A finished level's card shows its best result along its bottom edge: the
+// stars on the left, the score on the right, drawn with the score digits.
+constexpr double kResultY = 192, kStarSize = 24, kFirstStarX = 118, kStarStep = 26;
+constexpr double kResultDigitWidth = 11, kResultDigitHeight = 14, kScoreRight = 286;
+
+void showResult(Card& card, const results::LevelResult& result) {
+  for (int i = 0; i < 3; ++i) {
+    auto star = engine::Image::create(i < result.stars ? "star_on.png" : "star_off.png", kStarSize, kStarSize);
+    star->name = "cardStar";
+    card.place(star, kFirstStarX + i * kStarStep, kResultY);
+  }
+  const std::string digits = std::to_string(result.score);
+  double right = kScoreRight;
+  for (auto d = digits.rbegin(); d != digits.rend(); ++d) {
+    auto digit = engine::Image::create(std::string("o") + *d + ".png", kResultDigitWidth, kResultDigitHeight);
+    digit->name = "cardScore";
+    card.place(digit, right - kResultDigitWidth / 2, kResultY);
+    right -= kResultDigitWidth * 0.8;
+  }
+}
+
 bool openLevel(const Card& card) {
   if (card.locked) return false;
   engine::Engine::current().scenes().gotoScene("level" + std::to_string(card.id), engine::Effect::Fade);
@@ -99,6 +121,7 @@ class LevelsChooser : public engine::Scene {
           renderSlide(n, locked ? "level_select_img_locked.png" : "level_select_img_" + std::to_string(n) + ".png");
       card->locked = locked;
       card->id = n;
+      if (auto result = results::best(n)) showResult(*card, *result);
       // The handler lives on the card, so the card outlives every call.
       card->onTap = [self = card.get()](engine::TapEvent&) { return openLevel(*self); };
       slider::addSlide(card);

@@ -119,6 +119,8 @@ std::vector<Sized> every_fixed_image() {
       {"chooser_previous.png", 24, 48},
       {"chooser_next.png", 24, 48},
       {"offstage_marker.png", 14, 10},
+      {"star_on.png", 44, 44},
+      {"star_off.png", 44, 44},
       {"space.png", 28, 36},
       {"shooter.png", 32, 50},
       {"grass.png", 480, 32},

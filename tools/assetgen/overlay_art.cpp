@@ -40,12 +40,9 @@ void icon(cairo_t* cr, Icon which) {
   const double cx = 0, cy = 0;
   switch (which) {
     case Icon::Stars:
-      for (int i = 0; i < 3; ++i) {
-        const double x = cx - 40 + i * 40, y = cy - (i == 1 ? 10 : 0), r = i == 1 ? 20 : 16;
-        star_path(cr, x, y, r, r * 0.45);
-        fill_vertical(cr, y - r, y + r, hex(0xfff07a), hex(0xf0a010), true);
-        stroke(cr, hex(0x6a3e08), 2.2);
-      }
+      // The game lays the stars won over this soft glow.
+      cairo_arc(cr, cx, cy, 44, 0, 2 * kPi);
+      fill_radial(cr, cx, cy, 44, hex(0xfff4c0), hex(0xfff6e0), false, 0.9, 0.0);
       break;
     case Icon::Trophy:
       cairo_arc(cr, cx, cy - 16, 20, 0, kPi);
@@ -195,12 +192,26 @@ std::vector<Overlay> overlays() {
   };
 }
 
+// A star of the won overlay and the chooser cards, lit or unlit.
+void star_image(cairo_t* cr, double size, bool lit) {
+  const double c = size / 2, r = size * 0.46;
+  star_path(cr, c, c + size * 0.03, r, r * 0.45);
+  if (lit) {
+    fill_vertical(cr, c - r, c + r, hex(0xfff07a), hex(0xf0a010), true);
+  } else {
+    fill_vertical(cr, c - r, c + r, hex(0xc8c2b4), hex(0x8e887c), true);
+  }
+  stroke(cr, lit ? hex(0x6a3e08) : hex(0x4a4640), size * 0.06);
+}
+
 }  // namespace
 
 void add_overlay_art(std::vector<ImageJob>& jobs) {
   for (Overlay& o : overlays()) {
     jobs.push_back({o.file, 480, 320, [o](cairo_t* cr, double) { overlay(cr, o); }});
   }
+  jobs.push_back({"star_on.png", 44, 44, [](cairo_t* cr, double) { star_image(cr, 44, true); }});
+  jobs.push_back({"star_off.png", 44, 44, [](cairo_t* cr, double) { star_image(cr, 44, false); }});
 }
 
 }  // namespace assetgen
