@@ -12,6 +12,7 @@
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
+#include "rules/shot_trail.h"
 
 namespace rules {
 
@@ -97,6 +98,7 @@ void launchPotato(double x, double y, double ix, double iy) {
   eng.log().write("fire",
                   {{"x", x}, {"y", y}, {"angle", s.angle}, {"power", s.power}, {"shotsLeft", hud::shots().getScore()}});
   startListening(*potato);
+  followShot(potato);
   hideArrow();
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "rules/common.h"
 #include "rules/level_context.h"
 #include "rules/level_state.h"
+#include "rules/overlay.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
 
@@ -180,7 +181,7 @@ void explodeAt(double x, double y, bool endsShot) {
   explosion->name = "explosion";
   explosion->setPosition(x, y);
   explosion->setScale(kScale, kScale);
-  game->insert(explosion);
+  insertUnderOverlays(*game, explosion);
   explosion->play();
   m.currentExplosion = explosion;
   if (m.soundOn == 1 && m.explosionSound) eng.audio().playSound(m.explosionSound);

@@ -6,6 +6,7 @@
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
+#include "rules/shot_trail.h"
 
 namespace rules {
 
@@ -68,10 +69,14 @@ void initVariables() {
 
   s.gamePaused = false;
   rules.outcomeShown = Outcome::None;
+  resetShotTrail();
 }
 
 void showScores() {
   LevelState& s = state();
+  // An overlay opened before the counters first came out keeps them in its
+  // picture; they go to the level's corner when it closes.
+  if (rulesModule().openOverlay || rulesModule().outcomeShown != Outcome::None) return;
   hud::score().init(hud::CounterOptions{s.scoreX, s.scoreY, 1});
   hud::shots().init(hud::CounterOptions{s.shotX, s.shotY, 1});
 }
