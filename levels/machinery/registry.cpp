@@ -10,6 +10,8 @@ namespace levels {
 MachineBuilder readWheelPair(const MachineArgs& args);
 MachineBuilder readShuttle(const MachineArgs& args);
 MachineBuilder readPivot(const MachineArgs& args);
+MachineBuilder readPipeMouth(const MachineArgs& args);
+MachineBuilder readDetonator(const MachineArgs& args);
 
 namespace {
 struct Kind {
@@ -18,9 +20,8 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {"wheelPair", readWheelPair},
-    {"shuttle", readShuttle},
-    {"pivot", readPivot},
+    {"wheelPair", readWheelPair}, {"shuttle", readShuttle},     {"pivot", readPivot},
+    {"pipeMouth", readPipeMouth}, {"detonator", readDetonator},
 };
 }  // namespace
 
