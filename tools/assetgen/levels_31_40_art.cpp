@@ -1,7 +1,7 @@
 // Pictures of levels 31 to 40 that the generic stand-ins cannot draw: the
 // short meadow grass of level 36 that lets the figures show above it, the
-// bent pipe art of level 33 that the potatoes pass under, and the long top
-// pipe of level 34.
+// bent pipe art of level 33 that the potatoes pass under, the long top pipe
+// of level 34, and level 40's open wheel frames and dynamite crates.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -76,6 +76,44 @@ void draw_level33_pipes(cairo_t* cr, Pt origin) {
   cairo_restore(cr);
 }
 
+// An open frame around a wheel pair: two side rails and a hub bar at each
+// wheel, so that the wheels show through it.
+void draw_wheel_frame(cairo_t* cr, double w, double h, double hub_x, const std::vector<double>& hubs) {
+  const Rgb iron = hex(0x4a4f5a), light = hex(0x8d95a3);
+  for (const double x : {2.0, w - 6.0}) {
+    rounded_rect(cr, x, 1, 4, h - 2, 1.5);
+    fill_vertical(cr, 0, h, light, iron, true);
+    stroke(cr, hex(0x1f2233), 0.8);
+  }
+  for (const double y : hubs) {
+    cairo_rectangle(cr, 4, y - 1.5, w - 8, 3);
+    set_colour(cr, iron, 0.9);
+    cairo_fill(cr);
+    cairo_arc(cr, hub_x, y, 3, 0, 2 * 3.14159265358979);
+    set_colour(cr, light);
+    cairo_fill_preserve(cr);
+    stroke(cr, hex(0x1f2233), 0.8);
+  }
+}
+
+// A wooden crate packed with red sticks, its fuses on top.
+void draw_dynamite_crate(cairo_t* cr, double w, double h) {
+  rounded_rect(cr, 0.5, h * 0.35, w - 1, h * 0.65 - 0.5, 1.5);
+  fill_vertical(cr, h * 0.35, h, hex(0xb07a3e), hex(0x7a4f24), true);
+  stroke(cr, hex(0x3d2610), 0.8);
+  const int sticks = 4;
+  const double sw = (w - 6) / sticks;
+  for (int i = 0; i < sticks; ++i) {
+    const double x = 3 + i * sw;
+    rounded_rect(cr, x + 0.4, h * 0.12, sw - 0.8, h * 0.45, 1);
+    fill_vertical(cr, 0, h, hex(0xf0483a), hex(0x9e1f16), true);
+    stroke(cr, hex(0x4a0e0a), 0.5);
+    cairo_move_to(cr, x + sw / 2, h * 0.12);
+    cairo_line_to(cr, x + sw / 2 + 1, 0.5);
+    stroke(cr, hex(0x2b2b2b), 0.6);
+  }
+}
+
 }  // namespace
 
 void add_levels_31_40_art(std::vector<ImageJob>& jobs, const GameData& data) {
@@ -94,6 +132,14 @@ void add_levels_31_40_art(std::vector<ImageJob>& jobs, const GameData& data) {
                     draw_level33_pipes(cr, {246.5 - 178, 106 - 107});
                   }});
   jobs.push_back({"level34PipeBg.png", 295, 24, [](cairo_t* cr, double) { draw_tube(cr, {{2, 12}, {293, 12}}, 17); }});
+  // The left frame is centred on its pair; the right one sits 7 px left of its wheels.
+  jobs.push_back({"level40-leftWheelBack.png", 45, 86, [](cairo_t* cr, double) {
+                    draw_wheel_frame(cr, 45, 86, 22.5, {21, 63});
+                  }});
+  jobs.push_back({"level40-rightwheelBack.png", 66, 121, [](cairo_t* cr, double) {
+                    draw_wheel_frame(cr, 66, 121, 40, {34.5, 76.5});
+                  }});
+  jobs.push_back({"level40-bottomBox.png", 27, 20, [](cairo_t* cr, double) { draw_dynamite_crate(cr, 27, 20); }});
 }
 
 }  // namespace assetgen
