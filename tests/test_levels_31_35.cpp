@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "display_query.h"
 #include "game_fixture.h"
@@ -97,6 +98,12 @@ TEST_F(Levels31To35, Level33PotatoIsLostWhenAnOverlayHoldsTheGunBeforeThePipeFir
   play("1100 shot -55 1.6\n");
   runUntil(1700);
   const double refireAt = 1766.6666666666667;  // the frame the pipe fires in, as the run above shows
+  runUntil(refireAt - 10);
+  {
+    auto d = dump();
+    ASSERT_EQ(potato(d), nullptr) << "the mouth has taken the potato in";
+    ASSERT_TRUE(events("blast").empty()) << "without a blast";
+  }
   // A finger on the pause area as that frame starts opens the overlay before the pipe's timer.
   play(std::to_string(refireAt - 5) + " down 5 30 305\n");
   runUntil(3000);
@@ -104,6 +111,46 @@ TEST_F(Levels31To35, Level33PotatoIsLostWhenAnOverlayHoldsTheGunBeforeThePipeFir
   auto d = dump();
   EXPECT_EQ(potato(d), nullptr);
   EXPECT_EQ(d["shotsLeft"], 4) << "the shot stays counted";
+}
+
+// Each shot strikes one shelf: that bar goes and only its own box falls.
+TEST_F(Levels31To35, Level34StruckBarDropsOnlyItsOwnBox) {
+  struct Case {
+    const char* shot;
+    double struckX;
+  };
+  for (const Case& c : {Case{"1100 shot -164 2.6\n", 250}, Case{"1100 shot -158 2.2\n", 353}}) {
+    SCOPED_TRACE(c.shot);
+    TearDown();
+    SetUp();
+    start("level34");
+    runUntil(1100);
+    const auto shelves = [&](const ordered_json& d, const char* image) {
+      std::vector<const ordered_json*> found;
+      display_query::collect(
+          d["display"], [&](const ordered_json& n) { return n.value("image", "") == image; }, found);
+      return found;
+    };
+    {
+      auto d = dump();
+      EXPECT_EQ(shelves(d, "level34-woodenBar.png").size(), 3u);
+      for (const auto* box : shelves(d, "level34-box.png")) EXPECT_NEAR((*box)["y"].get<double>(), 62, 1.5);
+    }
+    play(c.shot);
+    runUntil(3500);
+    auto d = dump();
+    auto bars = shelves(d, "level34-woodenBar.png");
+    ASSERT_EQ(bars.size(), 2u);
+    for (const auto* bar : bars) EXPECT_GT(std::abs((*bar)["x"].get<double>() - c.struckX), 1);
+    for (const auto* box : shelves(d, "level34-box.png")) {
+      const bool own = std::abs((*box)["x"].get<double>() - c.struckX) < 5;
+      if (own) {
+        EXPECT_GT((*box)["y"].get<double>(), 150) << "its box fell";
+      } else {
+        EXPECT_NEAR((*box)["y"].get<double>(), 62, 1.5) << "the others stay on their bars";
+      }
+    }
+  }
 }
 
 TEST_F(Levels31To35, Level35DetonatorExplodesTheFlyingPotatoOncePerShot) {
