@@ -10,6 +10,9 @@ namespace levels {
 MachineBuilder readWheelPair(const MachineArgs& args);
 MachineBuilder readShuttle(const MachineArgs& args);
 MachineBuilder readPivot(const MachineArgs& args);
+MachineBuilder readBarrelFuse(const MachineArgs& args);
+MachineBuilder readCountdown(const MachineArgs& args);
+MachineBuilder readSensorPair(const MachineArgs& args);
 
 namespace {
 struct Kind {
@@ -18,9 +21,8 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {"wheelPair", readWheelPair},
-    {"shuttle", readShuttle},
-    {"pivot", readPivot},
+    {"wheelPair", readWheelPair},   {"shuttle", readShuttle},     {"pivot", readPivot},
+    {"barrelFuse", readBarrelFuse}, {"countdown", readCountdown}, {"sensorPair", readSensorPair},
 };
 }  // namespace
 
