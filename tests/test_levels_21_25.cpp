@@ -1,7 +1,8 @@
 // Levels 21 to 25 as a player meets their machinery: level 22's barrel,
 // rolled by a blast beside it and going off on the first figure it reaches,
-// and level 23's up-down block, which rests at each end on schedule and goes
-// on moving under the pause overlay.
+// level 23's up-down block, which rests at each end on schedule and goes on
+// moving under the pause overlay, level 24's pipe drawn over every potato
+// and level 25's short allowance of shots.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -127,6 +128,42 @@ TEST_F(UpDownBlock, KeepsMovingUnderThePauseOverlay) {
   for (double y : between(t0, 2500, 3000)) EXPECT_NEAR(y, 292, 0.25);
   for (double y : between(t0, 4000, 4500)) EXPECT_NEAR(y, 265, 0.25);
   EXPECT_TRUE(dump()["gamePaused"].get<bool>()) << "the overlay stood all along";
+}
+
+// Two shots in level 24, the second through the pipe: on every frame of
+// each flight the pipe picture is drawn after (over) the potato.
+TEST_F(Levels21To25, NoPotatoIsEverDrawnAboveThePipe) {
+  start("level24");
+  for (const char* shot : {"1100 shot -25 2.6\n", "10100 shot -45 1.8\n"}) {
+    play(shot);
+    int framesSeen = 0;
+    for (double until = eng().now() + 4000; eng().now() < until; runUntil(eng().now() + 1000.0 / 60)) {
+      auto d = dump();
+      std::vector<const ordered_json*> order;
+      display_query::collect(
+          d["display"], [](const ordered_json& n) { return n.value("id", "") == "dummyPipe" || n["name"] == "potato"; },
+          order);
+      if (order.size() < 2) continue;
+      ++framesSeen;
+      ASSERT_EQ(order.back()->value("id", ""), "dummyPipe") << "at " << eng().now();
+    }
+    EXPECT_GT(framesSeen, 30) << shot;
+  }
+}
+
+TEST_F(Levels21To25, Level25OffersFourShotsAndSixInEasyMode) {
+  const struct {
+    const char* defaults;
+    int shots;
+  } cases[] = {{"difficultyLevelSettings=1\n", 4}, {"difficultyLevelSettings=0\n", 6}};
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    writeDefaults(c.defaults);
+    start("level25");
+    runUntil(1200);
+    EXPECT_EQ(dump()["shotsLeft"].get<int>(), c.shots) << c.defaults;
+  }
 }
 
 }  // namespace
