@@ -123,6 +123,22 @@ void draw_lever(cairo_t* cr, double w, double h) {
   cairo_fill(cr);
 }
 
+// Tufts of grass along the top of a strip laid over the floor; the rest of
+// the strip is clear, so the floor and the buttons below still show.
+void draw_tufts(cairo_t* cr, double w, double h, double tuftHeight) {
+  const Rgb blade = hex(0x5f9a3a), dark = hex(0x2f5a1e);
+  for (double x = 1; x < w; x += 2.6) {
+    const double bend = std::sin(x * 0.37) * 2.5, tall = tuftHeight * (0.55 + 0.45 * std::fabs(std::sin(x * 0.11)));
+    const double base = h * 0.5;
+    cairo_move_to(cr, x - 1.2, base);
+    cairo_curve_to(cr, x - 0.5, base - tall * 0.5, x + bend, base - tall * 0.8, x + bend * 1.4, base - tall);
+    cairo_curve_to(cr, x + bend * 0.6, base - tall * 0.7, x + 1, base - tall * 0.4, x + 1.4, base);
+    cairo_close_path(cr);
+    set_colour(cr, static_cast<int>(x) % 3 == 0 ? dark : blade, 0.95);
+    cairo_fill(cr);
+  }
+}
+
 }  // namespace
 
 void add_levels_21_30_art(std::vector<ImageJob>& jobs) {
@@ -132,6 +148,8 @@ void add_levels_21_30_art(std::vector<ImageJob>& jobs) {
   jobs.push_back({"level23-up-down-Block.png", 30, 27, [](cairo_t* cr, double) { draw_block(cr, 30, 27); }});
   jobs.push_back({"level27-rope.png", 27, 47, [](cairo_t* cr, double) { draw_rope(cr, 27, 47); }});
   jobs.push_back({"level27-topBox.png", 40, 32, [](cairo_t* cr, double) { draw_top_box(cr, 40, 32); }});
+  jobs.push_back({"level26-grass.png", 480, 58, [](cairo_t* cr, double) { draw_tufts(cr, 480, 58, 22); }});
+  jobs.push_back({"level28grass.png", 480, 25, [](cairo_t* cr, double) { draw_tufts(cr, 480, 25, 12); }});
   jobs.push_back({"level27-lever.png", 4, 38, [](cairo_t* cr, double) { draw_lever(cr, 4, 38); }});
 }
 
