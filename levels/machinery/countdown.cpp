@@ -7,6 +7,7 @@
 // no later level shows it.
 //
 //   {"kind": "countdown", "from": 60}
+#include "engine/engine.h"
 #include "hud/counter.h"
 #include "levels/machinery/machine_args.h"
 #include "levels/machinery/registry.h"
@@ -25,6 +26,7 @@ class Countdown : public rules::Machine {
   Countdown(rules::LevelContext& level, int from) : level_(level), value_(from) { hud::timeout().init(value_); }
 
   ~Countdown() override {
+    if (!engine::Engine::currentOrNull()) return;  // the run is over
     rules::LevelState& s = rules::state();
     s.timerX = s.timerY = kOffStage;
     hud::timeout().init({kOffStage, kOffStage, 0});
