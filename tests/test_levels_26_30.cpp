@@ -1,10 +1,12 @@
-// Levels 26 to 30 as a player meets their machinery: level 28's countdown,
+// Levels 26 to 30 as a player meets their machinery: level 27's swinging
+// lever and the box its rope holds up, level 28's countdown,
 // which runs on under every overlay, ends the level one tick after 0 and is
 // gone once the level is left, and level 29's pair of strips that open and
 // close the way past the spinning wheel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -172,6 +174,73 @@ TEST_F(Countdown28, AWinIsKeptWhenTheCountRunsOutAndNoLaterLevelShowsTheCounter)
   const Countdown later = countdownAt(eng().now() + 2000);
   EXPECT_EQ(later.alpha, 0);
   EXPECT_EQ(later.x, -500);
+}
+
+class Level27 : public Levels26To30 {
+ protected:
+  const ordered_json* node(const ordered_json& d, const std::string& id) { return display_query::withId(d, id); }
+  // The lever's rotation every frame from..to after the build, checking
+  // that its lower end stays where it is hinged.
+  std::vector<double> leverBetween(double t0, double from, double to) {
+    std::vector<double> r;
+    runUntil(t0 + from);
+    while (eng().now() <= t0 + to + 1e-6) {
+      auto d = dump();
+      const auto& lever = *node(d, "lever");
+      EXPECT_NEAR(lever["x"].get<double>(), 451, 0.3);
+      EXPECT_NEAR(lever["y"].get<double>(), 186, 0.3);
+      r.push_back(lever["rotation"].get<double>());
+      runUntil(eng().now() + 1);
+    }
+    return r;
+  }
+};
+
+TEST_F(Level27, TheLeverSwingsAboutItsLowerEndOnScheduleAndUnderThePauseOverlay) {
+  start("level27");
+  runUntil(50);
+  const double t0 = builtAt("level27");
+  for (double r : leverBetween(t0, 1000, 1500)) EXPECT_NEAR(r, 30, 0.3);
+  play(std::to_string(t0 + 1600) + " tap 30 305\n");  // the pause overlay
+  ASSERT_TRUE(dump()["gamePaused"].get<bool>());
+  for (double r : leverBetween(t0, 2500, 3000)) EXPECT_NEAR(r, -20, 0.3);
+  for (double r : leverBetween(t0, 4000, 4500)) EXPECT_NEAR(r, 30, 0.3);
+  EXPECT_TRUE(dump()["gamePaused"].get<bool>());
+}
+
+// A potato that strikes the hanging box leaves it where it hangs; one that
+// strikes the rope takes the rope away and the box falls.
+TEST_F(Level27, TheTopBoxHangsFixedUntilTheRopeIsShot) {
+  start("level27");
+  play("1100 shot -21 2.2\n");
+  bool struck = false;
+  double lastVx = 0;
+  while (eng().now() < 5000) {
+    runUntil(eng().now() + 1000.0 / 60);
+    auto d = dump();
+    const auto& box = *node(d, "topBox");
+    ASSERT_EQ(box["x"].get<double>(), 363);
+    ASSERT_EQ(box["y"].get<double>(), 60);
+    ASSERT_EQ(box["body"]["type"], "static");
+    if (const auto* potato = display_query::named(d, "potato")) {
+      const double vx = (*potato)["body"]["vx"].get<double>();
+      if (lastVx > 300 && vx < 0 && std::fabs((*potato)["x"].get<double>() - 338) < 6) struck = true;
+      lastVx = vx;
+    }
+  }
+  EXPECT_TRUE(struck) << "the potato struck the box's side and bounced back";
+  ASSERT_NE(display_query::withImage(dump(), "level27-rope.png"), nullptr);
+
+  while (dump()["holdFiring"].get<bool>() && eng().now() < 15000) runUntil(eng().now() + 100);
+  const double shot = eng().now() + 50;
+  play(std::to_string(shot) + " shot -25 2.4\n");
+  runUntil(shot + 3000);
+  auto d = dump();
+  EXPECT_EQ(display_query::withImage(d, "level27-rope.png"), nullptr) << "the rope is gone";
+  const auto* box = node(d, "topBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ((*box)["body"]["type"], "dynamic");
+  EXPECT_GT((*box)["y"].get<double>(), 150) << "and the box fell";
 }
 
 struct Strips {
