@@ -243,6 +243,26 @@ TEST_F(Level27, TheTopBoxHangsFixedUntilTheRopeIsShot) {
   EXPECT_GT((*box)["y"].get<double>(), 150) << "and the box fell";
 }
 
+// A potato's blast beside level 30's dynamite sets it off, and the stick
+// takes the plank over it away with the figure standing there.
+TEST_F(Levels26To30, ABlastBesideTheDynamiteTakesThePlankAndItsFigure) {
+  start("level30");
+  runUntil(1050);
+  auto before = dump();
+  ASSERT_NE(display_query::named(before, "dynamite"), nullptr);
+  ASSERT_NE(display_query::named(before, "fence"), nullptr);
+  const int figures = before["targets"].get<int>();
+  play("1100 shot -60 2.2\n");
+  runUntil(7000);
+  const auto blasts = events("blast");
+  ASSERT_FALSE(blasts.empty());
+  EXPECT_LE(std::hypot(blasts[0]["x"].get<double>() - 352, blasts[0]["y"].get<double>() - 280), 40);
+  auto after = dump();
+  EXPECT_EQ(display_query::named(after, "dynamite"), nullptr);
+  EXPECT_EQ(display_query::named(after, "fence"), nullptr);
+  EXPECT_EQ(after["targets"].get<int>(), figures - 1);
+}
+
 struct Strips {
   bool top = false, bottom = false, wheel = false;  // true: a sensor, passable
 };
