@@ -13,6 +13,7 @@
 
 #include "display_query.h"
 #include "game_fixture.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -314,6 +315,71 @@ TEST_F(SensorPair29, TheTopStripOpensTheWheelUntilTheBottomStripShutsIt) {
   runUntil(shut + 1020);
   const Strips after = strips();
   EXPECT_FALSE(after.top || after.bottom || after.wheel);
+}
+
+// The strip pair in a world of its own, laid flat so that two pebbles fall
+// onto them one after the other: a strip touched while the other is open
+// closes with the other's hold, and the wheel keeps what the last touched
+// strip made of it.
+class SensorPairWorld : public WorldFixture {
+ protected:
+  static world::json strip(const char* tag, double left) {
+    world::json o = world::rect(tag, left, 200, 40, 2, {{"type", "static"}, {"shape", "rect"}, {"friction", 0.3}});
+    o["id"] = tag;
+    return o;
+  }
+  static world::json pebble(const char* id, double x, double top) {
+    world::json o = world::rect("", x, top, 8, 8, world::dynamicBody(1));
+    o["id"] = id;
+    return o;
+  }
+  Strips strips() {
+    auto d = dump();
+    auto sensor = [&](const char* id) { return (*display_query::withId(d, id))["body"]["sensor"].get<bool>(); };
+    return {sensor("topSensor"), sensor("bottomSensor"), sensor("wheel")};
+  }
+};
+
+TEST_F(SensorPairWorld, AStripTouchedWhileTheOtherIsOpenClosesWithItsHold) {
+  world::World w;
+  w.add(world::figure(440, 50))
+      .add(strip("topSensor", 100))
+      .add(strip("bottomSensor", 200))
+      .add(world::rect("", 80, 260, 200, 10, world::staticBody(0.3)))
+      .add(pebble("early", 116, 185))
+      .add(pebble("late", 216, 100))
+      .add({{"type", "circle"},
+            {"id", "wheel"},
+            {"name", "wheel"},
+            {"at", {380, 100}},
+            {"radius", 16},
+            {"body", {{"type", "kinematic"}, {"friction", 100}, {"angularVelocity", 2000}}}})
+      .machine({{"kind", "sensorPair"}, {"top", "topSensor"}, {"bottom", "bottomSensor"}, {"wheel", "wheel"}});
+  enter(w);
+  double topOpened = -1, bottomOpened = -1;
+  Strips s;
+  while (eng().now() < 3000 && (topOpened < 0 || bottomOpened < 0)) {
+    runUntil(eng().now() + 1000.0 / 60);
+    s = strips();
+    if (s.top && topOpened < 0) {
+      topOpened = eng().now();
+      EXPECT_TRUE(s.wheel) << "the top strip opens the wheel";
+    }
+    if (s.bottom && bottomOpened < 0) bottomOpened = eng().now();
+  }
+  ASSERT_GT(topOpened, 0);
+  ASSERT_GT(bottomOpened, topOpened + 200) << "the late pebble touches its strip while the first is still open";
+  ASSERT_LT(bottomOpened, topOpened + 800);
+  EXPECT_FALSE(strips().wheel) << "the bottom strip shut the wheel";
+  runUntil(topOpened + 1000 - 20);
+  EXPECT_TRUE(strips().top && strips().bottom);
+  runUntil(topOpened + 1000 + 20);
+  s = strips();
+  EXPECT_FALSE(s.top || s.bottom) << "both close with the first touch's hold";
+  EXPECT_FALSE(s.wheel);
+  runUntil(bottomOpened + 1000 + 20);
+  s = strips();
+  EXPECT_FALSE(s.top || s.bottom) << "and the second hold ending changes nothing";
 }
 
 }  // namespace
