@@ -12,6 +12,9 @@ MachineBuilder readShuttle(const MachineArgs& args);
 MachineBuilder readPivot(const MachineArgs& args);
 MachineBuilder readPipeMouth(const MachineArgs& args);
 MachineBuilder readDetonator(const MachineArgs& args);
+MachineBuilder readBarrelFuse(const MachineArgs& args);
+MachineBuilder readCountdown(const MachineArgs& args);
+MachineBuilder readSensorPair(const MachineArgs& args);
 
 namespace {
 struct Kind {
@@ -27,6 +30,9 @@ constexpr Kind kKinds[] = {
     {"pivot", readPivot},
     {"pipeMouth", readPipeMouth},
     {"detonator", readDetonator},
+    {"barrelFuse", readBarrelFuse},
+    {"countdown", readCountdown},
+    {"sensorPair", readSensorPair},
 };
 // clang-format on
 }  // namespace

@@ -47,6 +47,8 @@ void add_levels_6_10_art(std::vector<ImageJob>& jobs, const GameData& data);
 void add_levels_31_40_art(std::vector<ImageJob>& jobs, const GameData& data);
 // Levels 2 to 5: their fitted grass strips and level 5's fence rails; before add_level_art.
 void add_levels_2_5_art(std::vector<ImageJob>& jobs, const GameData& data);
+// Levels 21 to 30: the pictures of their mechanisms; before add_level_art.
+void add_levels_21_30_art(std::vector<ImageJob>& jobs);
 void add_sounds(std::vector<SoundJob>& jobs);
 
 }  // namespace assetgen
