@@ -45,6 +45,8 @@ void add_level_art(std::vector<ImageJob>& jobs, const GameData& data);
 void add_levels_6_10_art(std::vector<ImageJob>& jobs, const GameData& data);
 // Levels 2 to 5: their fitted grass strips and level 5's fence rails; before add_level_art.
 void add_levels_2_5_art(std::vector<ImageJob>& jobs, const GameData& data);
+// Levels 11 to 20: wheels, hoods, footers, jacks, levers and blocks; before add_level_art.
+void add_levels_11_20_art(std::vector<ImageJob>& jobs, const GameData& data);
 void add_sounds(std::vector<SoundJob>& jobs);
 
 }  // namespace assetgen
