@@ -190,6 +190,14 @@ void add_levels_11_20_art(std::vector<ImageJob>& jobs, const GameData& data) {
       [&t11](cairo_t* cr, double) { draw_footer(cr, 480, 49, 0.62, t11, "level11footerBg"); });
   add(jobs, "level11-jack.png", 7, 31, [](cairo_t* cr, double) { draw_jack(cr, 7, 31); });
   add(jobs, "level11lever.png", 118, 4, [](cairo_t* cr, double) { draw_board(cr, 118, 4); });
+  const Theme& t13 = data.level(13) ? theme(data.level(13)->theme) : theme("factory");
+  add(jobs, "level13WheelUp.png", 32, 32, [](cairo_t* cr, double) { draw_wheel(cr, 32, 32); });
+  add(jobs, "level13WheelDown.png", 36, 36, [](cairo_t* cr, double) { draw_wheel(cr, 36, 36); });
+  add(jobs, "level13_WheelBg.png", 57, 31, [](cairo_t* cr, double) { draw_hood(cr, 57, 31); });
+  add(jobs, "level13wheel-down_new.png", 272, 52,
+      [&t13](cairo_t* cr, double) { draw_footer(cr, 272, 52, 0.2, t13, "level13wheel-down_new"); });
+  add(jobs, "level13-jack.png", 7, 75, [](cairo_t* cr, double) { draw_jack(cr, 7, 75); });
+  add(jobs, "level13lever.png", 140, 4, [](cairo_t* cr, double) { draw_board(cr, 140, 4); });
   add(jobs, "corner_level31.png", 23, 22, [](cairo_t* cr, double) { draw_wedge(cr, 23, 22, true); });
   add(jobs, "corner_level18.png", 22, 23, [](cairo_t* cr, double) { draw_wedge(cr, 22, 23, false); });
   for (int i = 1; i <= 3; ++i)
