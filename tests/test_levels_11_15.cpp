@@ -53,7 +53,7 @@ class Levels11To15 : public GameFixture {
 
 // Every figure has come to rest, upright, where the level file puts it.
 TEST_F(Levels11To15, FiguresStandWhereTheyArePlaced) {
-  for (int level : {11, 12, 13}) {
+  for (int level : {11, 12, 13, 14, 15}) {
     SCOPED_TRACE("level " + std::to_string(level));
     TearDown();
     SetUp();
@@ -132,6 +132,65 @@ TEST_F(Levels11To15, Level12StripSwallowsPotatoesButKeepsFigures) {
   for (const auto* f : figures(d)) inGap = inGap || ((*f)["y"].get<double>() > 250 && (*f)["x"].get<double>() < 245);
   EXPECT_TRUE(inGap);
   EXPECT_TRUE(events("outcome").empty());
+}
+
+// Level 14: a flat shot breaks the first bar only; its box drops down the
+// rock to the ground while the second bar and its box stay where they were.
+TEST_F(Levels11To15, Level14BarDropsOnlyItsOwnBox) {
+  start("level14");
+  play("1100 shot 0 2\n5000 dump -\n");
+  auto d = dump();
+  const ordered_json* bar1 = display_query::withImage(d, "level14-1st_bar.png");
+  const ordered_json* bar2 = display_query::withImage(d, "level14-2nd_bar.png");
+  EXPECT_EQ(bar1, nullptr) << "the bar that was hit is gone";
+  ASSERT_NE(bar2, nullptr);
+  EXPECT_NEAR((*bar2)["x"].get<double>(), 281, 0.5);
+  std::vector<const ordered_json*> boxes;
+  collect(
+      d["display"], [](const ordered_json& n) { return n.value("image", "") == "level14-box.png"; }, boxes);
+  ASSERT_EQ(boxes.size(), 2u);
+  int fallen = 0, onBar = 0;
+  for (const auto* b : boxes) {
+    if ((*b)["y"].get<double>() > 150) ++fallen;
+    if (std::abs((*b)["y"].get<double>() - 69) < 1 && std::abs((*b)["x"].get<double>() - 280.5) < 1) ++onBar;
+  }
+  EXPECT_EQ(fallen, 1);
+  EXPECT_EQ(onBar, 1);
+}
+
+// Level 15: a potato rolling along the floor keeps its speed, since the
+// floor strips carry no tag; the same floor tagged "ground" slows it.
+TEST_F(Levels11To15, Level15FloorNeverDampsARollingPotato) {
+  struct Case {
+    bool tagged;
+    double minKept, maxKept;  // share of its speed kept from x 150 to x 215
+  } cases[] = {{false, 0.95, 1.05}, {true, 0, 0.85}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tagged ? "floor tagged ground" : "the level's own floor");
+    TearDown();
+    SetUp();
+    enterChanged(15, [&](json& doc) {
+      for (auto& o : doc["objects"])
+        if (c.tagged && o["type"] == "rect" && o["topLeft"][1] == 233.5) o["name"] = "ground";
+    });
+    play("1100 shot 0 0.8\n");
+    double vAt100 = 0, vAt215 = 0;
+    bool seen = false;
+    while (eng().now() < 6000 && vAt215 == 0) {
+      session().frame();
+      auto d = dump();
+      const auto* p = potato(d);
+      if (!p && seen) break;
+      if (!p) continue;
+      seen = true;
+      const double x = (*p)["x"].get<double>(), vx = (*p)["body"]["vx"].get<double>();
+      if (vAt100 == 0 && x >= 150) vAt100 = vx;
+      if (x >= 215 || (vAt100 > 0 && vx < 10)) vAt215 = vx;
+    }
+    ASSERT_GT(vAt100, 50);
+    EXPECT_GE(vAt215 / vAt100, c.minKept);
+    EXPECT_LE(vAt215 / vAt100, c.maxKept);
+  }
 }
 
 }  // namespace
