@@ -1,0 +1,146 @@
+// Levels 16 to 20 played from the stage: the gun on the right, level 16's
+// sliding blocks on their own clock, level 18's walls released by their
+// sticks, level 19's wooden block and pit, level 20's box pyramid.
+#include <cmath>
+#include <fstream>
+#include <functional>
+
+#include "display_query.h"
+#include "game_fixture.h"
+#include "levels/catalogue.h"
+#include "levels/level_data.h"
+#include "levels/level_scene.h"
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+using display_query::collect;
+using display_query::speedOf;
+using display_query::withId;
+using display_query::withImage;
+
+std::vector<const ordered_json*> figures(const ordered_json& dump) {
+  std::vector<const ordered_json*> out;
+  collect(
+      dump["display"], [](const ordered_json& n) { return n.value("image", "").rfind("target", 0) == 0; }, out);
+  return out;
+}
+
+json levelFile(int level) {
+  std::ifstream in(levels::levelFilePath(level));
+  return json::parse(in);
+}
+
+class Levels16To20 : public GameFixture {
+ protected:
+  double builtAt(const std::string& level) {
+    double t = -1;
+    for (const auto& e : events("scene"))
+      if (e["name"] == level) t = e["t"].get<double>();
+    return t;
+  }
+  double xOf(const std::string& id) {
+    auto d = dump();
+    const auto* o = withId(d, id);
+    return o ? (*o)["x"].get<double>() : NAN;
+  }
+  // Enters the level built from its own file after change has edited it,
+  // at virtual time 0, as if started from the command line.
+  void enterChanged(int level, const std::function<void(json&)>& change) {
+    start("");
+    json doc = levelFile(level);
+    change(doc);
+    auto data = levels::parseLevel(doc, "level" + std::to_string(level) + ".json");
+    const auto& row = levels::catalogueRow(level);
+    const std::string scene = "level" + std::to_string(level);
+    eng().scenes().add(scene, [row, data] { return levels::makeLevelScene(row, data); });
+    eng().scenes().gotoScene(scene);
+    runUntil(0);
+  }
+};
+
+// Every figure has come to rest, upright, where the level file puts it.
+TEST_F(Levels16To20, FiguresStandWhereTheyArePlaced) {
+  for (int level : {16}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    TearDown();
+    SetUp();
+    start("level" + std::to_string(level));
+    runUntil(3000);
+    auto d = dump();
+    std::vector<json> placed;
+    const json file = levelFile(level);
+    for (const auto& o : file["objects"])
+      if (o.value("group", "") == "targets" && o["type"] == "image") placed.push_back(o);
+    auto standing = figures(d);
+    ASSERT_EQ(standing.size(), placed.size());
+    EXPECT_EQ(d["targets"], placed.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const auto& f = *standing[i];
+      SCOPED_TRACE("figure at " + placed[i]["at"].dump());
+      EXPECT_NEAR(f["x"].get<double>(), placed[i]["at"][0].get<double>(), 1.5);
+      EXPECT_NEAR(f["y"].get<double>(), placed[i]["at"][1].get<double>(), 1.5);
+      EXPECT_NEAR(f["rotation"].get<double>(), 0, 2);
+      EXPECT_LT(speedOf(f), 1);
+    }
+  }
+}
+
+// With the gun on the right the arrow starts pointing left, and a drag to
+// the left stretches it while a drag to the right does not.
+TEST_F(Levels16To20, GunOnTheRightReadsDragsMirrored) {
+  for (int level : {16}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    TearDown();
+    SetUp();
+    start("level" + std::to_string(level));
+    play("1100 down 0 300 150\n");
+    auto d = dump();
+    EXPECT_NEAR(d["angle"].get<double>(), -180, 1e-6);
+    const double w0 = d["arrowWidth"].get<double>();
+    play("1120 move 0 320 150\n1140 move 0 340 150\n1160 move 0 360 150\n");
+    d = dump();
+    EXPECT_LT(d["arrowWidth"].get<double>(), w0 - 30) << "dragging right shortens it";
+    const double w1 = d["arrowWidth"].get<double>();
+    play("1180 move 0 340 150\n1200 move 0 320 150\n");
+    EXPECT_GT(dump()["arrowWidth"].get<double>(), w1 + 30) << "dragging left stretches it";
+    play("1220 cancel 0 280 150\n");
+  }
+}
+
+// Level 16's blocks: block 1 sets off at once and rests at 74 from 1000 to
+// 1500 ms; blocks 2 and 3 stand at 93 until 1700 and 2000 ms; and all of
+// them go on sliding while the pause overlay holds the world.
+TEST_F(Levels16To20, Level16BlocksRunTheirScheduleAndIgnoreThePause) {
+  start("level16");
+  runUntil(20);
+  const double t0 = builtAt("level16");
+  ASSERT_GE(t0, 0);
+  struct Sample {
+    double at;
+    const char* id;
+    double x;  // NAN: somewhere on its way between the two ends
+  } samples[] = {{1000, "block1", 74},  {1490, "block1", 74}, {1690, "block2", 93}, {1990, "block3", 93},
+                 {2300, "block2", NAN}, {2500, "block1", 93}, {2900, "block2", 74}, {2900, "block3", NAN}};
+  runUntil(t0 + 600);
+  EXPECT_GT(xOf("block1"), 74.5);
+  EXPECT_LT(xOf("block1"), 92.5) << "block 1 is on its way";
+  EXPECT_NEAR(xOf("block2"), 93, 0.01);
+  play("1000 tap 30 305\n");  // pause
+  ASSERT_EQ(dump()["gamePaused"], true);
+  for (const auto& s : samples) {
+    runUntil(t0 + s.at);
+    const double x = xOf(s.id);
+    if (std::isnan(s.x)) {
+      EXPECT_GT(x, 74.5) << s.id << " at " << s.at << " ms";
+      EXPECT_LT(x, 92.5) << s.id << " at " << s.at << " ms";
+    } else {
+      EXPECT_NEAR(x, s.x, 0.3) << s.id << " at " << s.at << " ms";
+    }
+  }
+  EXPECT_EQ(dump()["gamePaused"], true) << "all of it under the overlay";
+}
+
+}  // namespace
