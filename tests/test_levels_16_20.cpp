@@ -63,7 +63,7 @@ class Levels16To20 : public GameFixture {
 
 // Every figure has come to rest, upright, where the level file puts it.
 TEST_F(Levels16To20, FiguresStandWhereTheyArePlaced) {
-  for (int level : {16}) {
+  for (int level : {16, 17, 18}) {
     SCOPED_TRACE("level " + std::to_string(level));
     TearDown();
     SetUp();
@@ -91,7 +91,7 @@ TEST_F(Levels16To20, FiguresStandWhereTheyArePlaced) {
 // With the gun on the right the arrow starts pointing left, and a drag to
 // the left stretches it while a drag to the right does not.
 TEST_F(Levels16To20, GunOnTheRightReadsDragsMirrored) {
-  for (int level : {16}) {
+  for (int level : {16, 17, 18}) {
     SCOPED_TRACE("level " + std::to_string(level));
     TearDown();
     SetUp();
@@ -141,6 +141,60 @@ TEST_F(Levels16To20, Level16BlocksRunTheirScheduleAndIgnoreThePause) {
     }
   }
   EXPECT_EQ(dump()["gamePaused"], true) << "all of it under the overlay";
+}
+
+// Level 18: a blast next to one stick sets it off; 300 ms later the wall
+// beside it turns dynamic and its fence piece goes, so the wall falls, while
+// the other wall stays on its piece.
+TEST_F(Levels16To20, Level18WallFallsThreeHundredMsAfterItsStickGoesOff) {
+  struct Case {
+    const char* shot;
+    const char *falls, *fallsPiece, *stays, *staysPiece;
+  } cases[] = {{"1100 shot -184 2.6\n", "wall1", "wall_1", "wall2", "wall_2"},
+               {"1100 shot -186 2.2\n", "wall2", "wall_2", "wall1", "wall_1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shot);
+    TearDown();
+    SetUp();
+    start("level18");
+    play(c.shot);
+    double blastAt = -1, releasedAt = -1, pieceGoneAt = -1;
+    while (eng().now() < 6000) {
+      session().frame();
+      auto d = dump();
+      const auto blasts = events("blast");
+      if (blastAt < 0 && !blasts.empty()) blastAt = blasts[0]["t"].get<double>();
+      const auto* wall = withId(d, c.falls);
+      ASSERT_NE(wall, nullptr);
+      if (releasedAt < 0 && (*wall)["body"]["type"] == "dynamic") releasedAt = eng().now();
+      if (pieceGoneAt < 0 && !display_query::named(d, c.fallsPiece)) pieceGoneAt = eng().now();
+    }
+    ASSERT_GE(blastAt, 0);
+    ASSERT_GE(releasedAt, 0) << c.falls << " never fell";
+    EXPECT_NEAR(releasedAt - blastAt, 300, 20);
+    EXPECT_NEAR(pieceGoneAt, releasedAt, 17);
+    auto d = dump();
+    EXPECT_GT((*withId(d, c.falls))["y"].get<double>(), 120) << "it has fallen";
+    const auto* other = withId(d, c.stays);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ((*other)["body"]["type"], "static");
+    EXPECT_NE(display_query::named(d, c.staysPiece), nullptr);
+  }
+}
+
+// Level 17: a potato sent straight up from the gun strikes the long plank,
+// which goes at once; the heavy box on it drops into the notch of the ledge.
+TEST_F(Levels16To20, Level17PlankGoesAndItsHeavyBoxDrops) {
+  start("level17");
+  runUntil(1050);
+  ASSERT_NE(withImage(dump(), "level17-longWood.png"), nullptr);
+  play("1100 shot -90 3\n6000 dump -\n");
+  auto d = dump();
+  EXPECT_EQ(withImage(d, "level17-longWood.png"), nullptr);
+  const auto* box = withImage(d, "level17-box.png");
+  ASSERT_NE(box, nullptr);
+  EXPECT_NEAR((*box)["y"].get<double>(), 94.5 - 10, 2) << "it rests in the notch";
+  EXPECT_NEAR((*box)["x"].get<double>(), 312, 8);
 }
 
 }  // namespace
