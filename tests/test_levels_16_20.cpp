@@ -63,7 +63,7 @@ class Levels16To20 : public GameFixture {
 
 // Every figure has come to rest, upright, where the level file puts it.
 TEST_F(Levels16To20, FiguresStandWhereTheyArePlaced) {
-  for (int level : {16, 17, 18}) {
+  for (int level : {16, 17, 18, 19}) {
     SCOPED_TRACE("level " + std::to_string(level));
     TearDown();
     SetUp();
@@ -195,6 +195,49 @@ TEST_F(Levels16To20, Level17PlankGoesAndItsHeavyBoxDrops) {
   ASSERT_NE(box, nullptr);
   EXPECT_NEAR((*box)["y"].get<double>(), 94.5 - 10, 2) << "it rests in the notch";
   EXPECT_NEAR((*box)["x"].get<double>(), 312, 8);
+}
+
+// Level 19: the wooden block stands static until a potato touches it, and
+// is dynamic from then on; a shot that misses it leaves it static.
+TEST_F(Levels16To20, Level19BlockTurnsDynamicWhenAPotatoTouchesIt) {
+  struct Case {
+    const char* shot;
+    const char* type;
+  } cases[] = {{"1100 shot -40 2.0\n", "dynamic"}, {"1100 shot -85 0.8\n", "static"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shot);
+    TearDown();
+    SetUp();
+    start("level19");
+    runUntil(1050);
+    EXPECT_EQ((*withId(dump(), "woodenBlock"))["body"]["type"], "static");
+    play(std::string(c.shot) + "8000 dump -\n");
+    auto d = dump();
+    const auto* block = withId(d, "woodenBlock");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ((*block)["body"]["type"], c.type);
+  }
+}
+
+// Level 19's pit: a figure lying in it is taken once play has begun (the
+// pit listens from the first shot on) and scores 10000 without a blast of
+// its own.
+TEST_F(Levels16To20, Level19PitTakesAFallingFigure) {
+  enterChanged(19, [](json& doc) {
+    for (auto& o : doc["objects"])
+      if (o.value("group", "") == "targets" && o["at"][0] == 290) o["at"] = {262, 200};
+  });
+  play("1100 shot -10 0.6\n9000 dump -\n");
+  auto d = dump();
+  for (const auto* f : figures(d)) EXPECT_LT((*f)["y"].get<double>(), 270) << "none lies in the pit";
+  const auto blasts = events("blast");
+  int pit = 0;
+  for (const auto& sc : events("score")) {
+    bool blasted = false;
+    for (const auto& b : blasts) blasted = blasted || b["t"] == sc["t"];
+    if (!blasted && sc["value"] == 10000) ++pit;
+  }
+  EXPECT_EQ(pit, 1);
 }
 
 }  // namespace
