@@ -1,6 +1,7 @@
 // Levels 16 to 20 played from the stage: the gun on the right, level 16's
 // sliding blocks on their own clock, level 18's walls released by their
 // sticks, level 19's wooden block and pit, level 20's box pyramid.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -238,6 +239,67 @@ TEST_F(Levels16To20, Level19PitTakesAFallingFigure) {
     if (!blasted && sc["value"] == 10000) ++pit;
   }
   EXPECT_EQ(pit, 1);
+}
+
+std::vector<std::pair<double, double>> boxesOf(const ordered_json& dump) {
+  std::vector<const ordered_json*> nodes;
+  collect(
+      dump["display"], [](const ordered_json& n) { return n.value("image", "") == "level20Box.png"; }, nodes);
+  std::vector<std::pair<double, double>> out;
+  for (const auto* n : nodes) out.emplace_back((*n)["x"].get<double>(), (*n)["y"].get<double>());
+  return out;
+}
+
+// Level 20: the fifteen boxes are dynamic from the build and settle while
+// the figures hang still without bodies; at one second the figures get
+// theirs, standing in the gaps where they were placed.
+TEST_F(Levels16To20, Level20BoxesSettleBeforeTheFiguresGetTheirBodies) {
+  start("level20");
+  runUntil(500);
+  auto d = dump();
+  const json file = levelFile(20);
+  std::vector<json> placed;
+  for (const auto& o : file["objects"])
+    if (o.value("group", "") == "targets" && o["type"] == "image") placed.push_back(o);
+  auto early = figures(d);
+  ASSERT_EQ(early.size(), 6u);
+  for (size_t i = 0; i < early.size(); ++i) {
+    EXPECT_FALSE(early[i]->contains("body")) << "figure " << i;
+    EXPECT_DOUBLE_EQ((*early[i])["x"].get<double>(), placed[i]["at"][0].get<double>());
+    EXPECT_DOUBLE_EQ((*early[i])["y"].get<double>(), placed[i]["at"][1].get<double>());
+  }
+  std::vector<const ordered_json*> boxes;
+  collect(
+      d["display"], [](const ordered_json& n) { return n.value("image", "") == "level20Box.png"; }, boxes);
+  ASSERT_EQ(boxes.size(), 15u);
+  for (const auto* b : boxes) EXPECT_EQ((*b)["body"]["type"], "dynamic");
+  runUntil(1100);
+  d = dump();
+  for (const auto* f : figures(d)) EXPECT_EQ((*f)["body"]["type"], "dynamic");
+  runUntil(4000);
+  d = dump();
+  EXPECT_EQ(d["targets"], 6);
+  EXPECT_EQ(boxesOf(d).size(), 15u) << "the pyramid stands";
+}
+
+// Level 20: a blast at the foot of the pyramid throws a box against the left
+// boundary wall, where it is removed; the other boxes stay.
+TEST_F(Levels16To20, Level20BoxAgainstASideWallIsRemoved) {
+  start("level20");
+  play("1100 shot -230 1.2\n");
+  auto last = boxesOf(dump());
+  std::vector<std::pair<double, double>> gone;
+  while (eng().now() < 9000) {
+    session().frame();
+    auto now = boxesOf(dump());
+    if (now.size() < last.size())
+      for (const auto& b : last)
+        if (std::find(now.begin(), now.end(), b) == now.end() && std::abs(b.first - 240) > 200) gone.push_back(b);
+    last = now;
+  }
+  ASSERT_EQ(last.size(), 14u);
+  ASSERT_EQ(gone.size(), 1u) << "the box that went was at a side of the stage";
+  EXPECT_LT(gone[0].first, 30);
 }
 
 }  // namespace
