@@ -49,6 +49,8 @@ void add_levels_31_40_art(std::vector<ImageJob>& jobs, const GameData& data);
 void add_levels_2_5_art(std::vector<ImageJob>& jobs, const GameData& data);
 // Levels 21 to 30: the pictures of their mechanisms; before add_level_art.
 void add_levels_21_30_art(std::vector<ImageJob>& jobs);
+// Levels 11 to 20: wheels, hoods, footers, jacks, levers and blocks; before add_level_art.
+void add_levels_11_20_art(std::vector<ImageJob>& jobs, const GameData& data);
 void add_sounds(std::vector<SoundJob>& jobs);
 
 }  // namespace assetgen
