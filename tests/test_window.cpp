@@ -121,7 +121,9 @@ TEST(Window, ARememberedPlaceOffEveryScreenOpensCentred) {
     EXPECT_EQ(placed.x.has_value(), c.kept);
     EXPECT_EQ(placed.y.has_value(), c.kept);
     EXPECT_EQ(placed.width, 960) << "the size stays";
-    if (c.kept) EXPECT_EQ(placed, g);
+    if (c.kept) {
+      EXPECT_EQ(placed, g);
+    }
   }
 }
 
