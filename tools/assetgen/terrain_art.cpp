@@ -432,44 +432,51 @@ void tree(cairo_t* cr, const std::vector<const Piece*>& parts, Rng& rng) {
   fill_vertical(cr, cb.y0, cb.y1, lighter(leaf, 0.12), darker(leaf, 0.25), true);
   cairo_save(cr);
   cairo_clip(cr);
-  // Boughs from the top of the trunk into the crown, seen between clumps.
+  // Leaf clusters, each a clump with a dark lower rim and a lit upper left,
+  // some behind the boughs and some in front of them, so that the boughs
+  // show between clusters.
+  const double unit = std::clamp((cb.x1 - cb.x0) / 9, 4.0, 11.0);
+  const int count = static_cast<int>(std::clamp((cb.x1 - cb.x0) * (cb.y1 - cb.y0) / (unit * unit * 1.4), 6.0, 160.0));
+  std::vector<Clump> behind, before;
+  for (int i = 0; i < count; ++i) {
+    const Clump k{{rng.uniform(cb.x0, cb.x1), rng.uniform(cb.y0, cb.y1)}, unit * rng.uniform(0.6, 1.0)};
+    (rng.uniform() < 0.6 ? behind : before).push_back(k);
+  }
+  const auto clusters = [&](std::vector<Clump>& set) {
+    std::sort(set.begin(), set.end(), [](const Clump& a, const Clump& b) { return a.c.y < b.c.y; });
+    for (const Clump& k : set) {
+      const double light = 1 - (k.c.y - cb.y0) / std::max(1.0, cb.y1 - cb.y0);
+      cairo_new_path(cr);
+      cairo_arc(cr, k.c.x, k.c.y, k.r, 0, 2 * kPi);
+      set_colour(cr, mix(darker(leaf, 0.15), lighter(leaf, 0.2), light));
+      cairo_fill(cr);
+      cairo_arc(cr, k.c.x, k.c.y, k.r, kPi * 0.1, kPi * 0.9);
+      stroke(cr, darker(leaf, 0.45), 1.1, false, 0.7);
+      cairo_arc(cr, k.c.x - k.r * 0.35, k.c.y - k.r * 0.35, k.r * 0.38, 0, 2 * kPi);
+      set_colour(cr, lighter(leaf, 0.45), 0.45);
+      cairo_fill(cr);
+    }
+  };
+  clusters(behind);
+  // Boughs forking from the top of the trunk up into the crown.
   if (!wood.empty()) {
     Pt top{0, 1e9};
     for (const Piece* p : wood)
       for (const Pt& v : p->pts)
         if (v.y < top.y && v.y > cb.y0) top = v;
-    const double span = (cb.x1 - cb.x0) / 2, mid = (cb.x0 + cb.x1) / 2;
+    const double span = (cb.x1 - cb.x0) / 2, mid = (cb.x0 + cb.x1) / 2, lw = std::clamp(span / 12, 1.6, 3.2);
     for (const double side : {-1.0, 1.0}) {
+      const Pt end{mid + side * span * 0.55, top.y - span * 0.55};
       cairo_move_to(cr, mid, top.y + 4);
-      cairo_curve_to(cr, mid + side * span * 0.15, top.y - span * 0.2, mid + side * span * 0.35, top.y - span * 0.35,
-                     mid + side * span * 0.5, top.y - span * 0.6);
-      stroke(cr, bark_ink, 4.2, true);
-      stroke(cr, bark, 2.4);
+      cairo_curve_to(cr, mid + side * span * 0.1, top.y - span * 0.15, end.x - side * span * 0.2, end.y + span * 0.2,
+                     end.x, end.y);
+      cairo_move_to(cr, mid + side * span * 0.25, top.y - span * 0.22);
+      cairo_line_to(cr, mid + side * span * 0.2, top.y - span * 0.6);
+      stroke(cr, bark_ink, lw + 1.6, true);
+      stroke(cr, bark, lw);
     }
   }
-  // Leaf clusters, back to front: each a clump with a dark lower rim and a
-  // lit upper left.
-  const double unit = std::clamp((cb.x1 - cb.x0) / 9, 4.0, 11.0);
-  const int clusters =
-      static_cast<int>(std::clamp((cb.x1 - cb.x0) * (cb.y1 - cb.y0) / (unit * unit * 1.4), 6.0, 160.0));
-  std::vector<Clump> front;
-  for (int i = 0; i < clusters; ++i) {
-    const Pt at{rng.uniform(cb.x0, cb.x1), rng.uniform(cb.y0, cb.y1)};
-    front.push_back({at, unit * rng.uniform(0.6, 1.0)});
-  }
-  std::sort(front.begin(), front.end(), [](const Clump& a, const Clump& b) { return a.c.y < b.c.y; });
-  for (const Clump& k : front) {
-    const double light = 1 - (k.c.y - cb.y0) / std::max(1.0, cb.y1 - cb.y0);
-    cairo_new_path(cr);
-    cairo_arc(cr, k.c.x, k.c.y, k.r, 0, 2 * kPi);
-    set_colour(cr, mix(darker(leaf, 0.15), lighter(leaf, 0.2), light));
-    cairo_fill(cr);
-    cairo_arc(cr, k.c.x, k.c.y, k.r, kPi * 0.1, kPi * 0.9);
-    stroke(cr, darker(leaf, 0.45), 1.1, false, 0.7);
-    cairo_arc(cr, k.c.x - k.r * 0.35, k.c.y - k.r * 0.35, k.r * 0.38, 0, 2 * kPi);
-    set_colour(cr, lighter(leaf, 0.45), 0.45);
-    cairo_fill(cr);
-  }
+  clusters(before);
   // The lit side of the ring and the shade under the crown.
   for (const Clump& k : ring) {
     cairo_arc(cr, k.c.x - k.r * 0.2, k.c.y - k.r * 0.25, k.r * 0.75, kPi * 1.05, kPi * 1.6);
