@@ -6,6 +6,9 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/headless.h"
 #include "engine/input_keys.h"
@@ -108,6 +111,46 @@ class TouchMapper {
   std::map<SDL_FingerID, int> fingers_;
 };
 
+// The screens' areas on the desktop, for checking a remembered place.
+std::vector<ScreenArea> screenAreas() {
+  std::vector<ScreenArea> screens;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0) screens.push_back({r.x, r.y, r.w, r.h});
+  }
+  return screens;
+}
+
+// Once the window and its renderer stand: a renderer may have made the
+// window anew, dropping its minimum size.
+void settleWindow(SDL_Window* window) { SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight); }
+
+// On some desktops a window put somewhere (new, or back from full screen)
+// gets its frame's corner, not its inside, at the place asked for, and would
+// creep down by its title bar on every start. When the desktop next says
+// where the framed window is, a window that is not at the place asked for
+// is moved there once, now that its frame is known.
+class PlaceKeeper {
+ public:
+  void keep(const WindowGeometry& g) {
+    place_.reset();
+    if (g.x && g.y && !g.fullscreen) place_ = {*g.x, *g.y};
+  }
+  void windowMoved(SDL_Window* window) {
+    if (!place_ || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+    int top = 0, left = 0;
+    SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr);
+    if (top == 0 && left == 0) return;  // not framed yet
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    if (x != place_->first || y != place_->second) SDL_SetWindowPosition(window, place_->first, place_->second);
+    place_.reset();
+  }
+
+ private:
+  std::optional<std::pair<int, int>> place_;
+};
+
 int runHeadless(const RuntimeOptions& o, const GameHooks& hooks, std::vector<ScriptCommand> script) {
   SdlSession sdl(0);
   HeadlessSession session(o, hooks, std::move(script));
@@ -126,8 +169,24 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
   const std::string geometryFile = engine.documentPath("window");
   WindowGeometry geometry = loadWindowGeometry(geometryFile);
   if (o.fullscreen) geometry.fullscreen = true;
+  geometry = placeOnScreens(geometry, screenAreas());
   auto renderer = Renderer::window("Gorvanta", geometry, o.stretch);
-  engine.setFullscreenSwitch([&renderer] { renderer->switchFullscreen(); });
+  settleWindow(renderer->sdlWindow());
+  PlaceKeeper place;
+  place.keep(geometry);
+  engine.setFullscreenSwitch([&renderer, &place] {
+    const WindowGeometry before = renderer->geometry();
+    renderer->switchFullscreen();
+    SDL_Window* window = renderer->sdlWindow();
+    settleWindow(window);
+    // Out of full screen, the window takes its own size and place again,
+    // even when the game started in full screen and never had them.
+    if (before.fullscreen) {
+      SDL_SetWindowSize(window, before.width, before.height);
+      if (before.x && before.y) SDL_SetWindowPosition(window, *before.x, *before.y);
+      place.keep({before.x, before.y, before.width, before.height, false});
+    }
+  });
   auto started = std::chrono::steady_clock::now();
   ScriptPlayer player(std::move(script), hooks, o.scale);
   hooks.boot(engine, o.scene);
@@ -146,6 +205,8 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
           touches.cancelAll(engine.input());
           engine.input().pushFocusLost();
         }
+        if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+          place.windowMoved(renderer->sdlWindow());
         if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           renderer->noteWindowChange();
       }
