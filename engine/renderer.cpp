@@ -69,7 +69,10 @@ std::unique_ptr<Renderer> Renderer::window(const std::string& title, bool fullsc
   return r;
 }
 
+Renderer::Renderer() = default;
+
 Renderer::~Renderer() {
+  if (layer_) SDL_DestroyTexture(layer_);
   for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -77,10 +80,11 @@ Renderer::~Renderer() {
 }
 
 SDL_Texture* Renderer::texture(const std::string& file, const std::string& mask, double scale) {
-  std::string path = assetPathForScale(file, scale);
-  std::string key = path + "|" + mask;
-  auto it = textures_.find(key);
+  key_.assign(file).append(scale >= 2 ? "|2|" : "|1|").append(mask);
+  auto it = textures_.find(key_);
   if (it != textures_.end()) return it->second;
+  const std::string key = key_;
+  const std::string path = assetPathForScale(file, scale);
   SDL_Texture* tex = nullptr;
   if (SDL_Surface* s = IMG_Load(path.c_str())) {
     if (!mask.empty()) {
@@ -100,28 +104,59 @@ SDL_Texture* Renderer::texture(const std::string& file, const std::string& mask,
   return tex;
 }
 
-void Renderer::drawObject(const DisplayObject& o, const Affine& parent, double alpha, double texScale) {
+namespace {
+// An object joins the layer once it has stood as it is for this many
+// frames: whatever a tween moves stays out of it while it moves.
+constexpr int kStillFrames = 2;
+
+// Moving bodies and animations are drawn every frame.
+bool fixedKind(const DisplayObject& o) {
+  if (dynamic_cast<const Sprite*>(&o)) return false;
+  return !o.body() || o.body()->type() == BodyType::Static;
+}
+}  // namespace
+
+bool Renderer::DrawItem::operator==(const DrawItem& o) const {
+  return object == o.object && alpha == o.alpha && fixed == o.fixed && world.a == o.world.a && world.b == o.world.b &&
+         world.c == o.world.c && world.d == o.world.d && world.tx == o.world.tx && world.ty == o.world.ty &&
+         width == o.width && height == o.height && ref == o.ref && fill.r == o.fill.r && fill.g == o.fill.g &&
+         fill.b == o.fill.b && fill.a == o.fill.a && mask == o.mask;
+}
+
+void Renderer::collect(const DisplayObject& o, const Affine& parent, double alpha) {
   if (!o.visible() || !o.alive()) return;
   alpha *= o.alpha();
   if (alpha <= 0.0) return;
   Affine world = o.localTransform().then(parent);
   if (const auto* g = dynamic_cast<const Group*>(&o)) {
-    for (const auto& c : g->children()) drawObject(*c, world, alpha, texScale);
+    for (const auto& c : g->children()) collect(*c, world, alpha);
     return;
   }
+  DrawItem item{&o, world, alpha, fixedKind(o), o.width(), o.height(), o.refPoint()};
+  if (const auto* r = dynamic_cast<const Rect*>(&o)) item.fill = r->fill;
+  if (const auto* c = dynamic_cast<const Circle*>(&o)) item.fill = c->fill;
+  if (const auto* img = dynamic_cast<const Image*>(&o); img && !img->mask().empty())
+    item.mask = std::hash<std::string>{}(img->mask());
+  items_.push_back(item);
+}
+
+void Renderer::drawItem(const DrawItem& item, double texScale) {
+  const DisplayObject& o = *item.object;
+  const Affine& world = item.world;
+  const double alpha = item.alpha;
   Bounds b = o.localBounds();
   if (const auto* c = dynamic_cast<const Circle*>(&o)) {
     SDL_Color col = color(c->fill, alpha);
     if (col.a == 0) return;
-    std::vector<SDL_Vertex> v;
+    circle_.clear();
     const double r = c->radius();
     for (int i = 0; i < kCircleSegments; ++i) {
       double a0 = 2 * M_PI * i / kCircleSegments, a1 = 2 * M_PI * (i + 1) / kCircleSegments;
-      v.push_back(vertex(world, 0, 0, col));
-      v.push_back(vertex(world, r * std::cos(a0), r * std::sin(a0), col));
-      v.push_back(vertex(world, r * std::cos(a1), r * std::sin(a1), col));
+      circle_.push_back(vertex(world, 0, 0, col));
+      circle_.push_back(vertex(world, r * std::cos(a0), r * std::sin(a0), col));
+      circle_.push_back(vertex(world, r * std::cos(a1), r * std::sin(a1), col));
     }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    SDL_RenderGeometry(renderer_, nullptr, circle_.data(), static_cast<int>(circle_.size()), nullptr, 0);
     return;
   }
   SDL_Texture* tex = nullptr;
@@ -154,6 +189,53 @@ void Renderer::drawObject(const DisplayObject& o, const Affine& parent, double a
   SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
 }
 
+size_t Renderer::layerItems(double texScale) {
+  // How long each item has stood as it is: items are matched by their place
+  // in the drawing order, so anything inserted beneath counts as a change.
+  stillFor_.resize(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const bool same = i < previous_.size() && items_[i] == previous_[i];
+    stillFor_[i] = same ? std::min(stillFor_[i] + 1, kStillFrames) : 0;
+  }
+  if (!staticLayer_) return 0;
+  size_t settled = 0;
+  while (settled < items_.size() && items_[settled].fixed && stillFor_[settled] >= kStillFrames) ++settled;
+  // The layer as it is serves while its items are still the bottom ones,
+  // each as it was; it grows when more have settled on top of it.
+  size_t kept = layered_.size() <= items_.size() ? layered_.size() : 0;
+  for (size_t i = 0; i < kept; ++i)
+    if (!(items_[i] == layered_[i]) || stillFor_[i] == 0) {
+      kept = 0;
+      break;
+    }
+  if (kept == 0) layered_.clear();
+  if (settled > kept) {
+    redrawLayer(settled, texScale);
+    return layer_ ? settled : 0;
+  }
+  return kept;
+}
+
+void Renderer::redrawLayer(size_t count, double texScale) {
+  if (!layer_ || layerW_ != outW_ || layerH_ != outH_) {
+    if (layer_) SDL_DestroyTexture(layer_);
+    // The output's own pixel format, so that blending into the layer rounds
+    // as blending into the output does; copied one to one, unfiltered.
+    const Uint32 format = surface_ ? surface_->format->format : SDL_GetWindowPixelFormat(window_);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+    layerW_ = outW_, layerH_ = outH_;
+    if (!layer_) return;
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+  }
+  SDL_SetRenderTarget(renderer_, layer_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  for (size_t i = 0; i < count; ++i) drawItem(items_[i], texScale);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  layered_.assign(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
 void Renderer::draw(const GroupPtr& stage) {
   if (window_) SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -162,7 +244,48 @@ void Renderer::draw(const GroupPtr& stage) {
   toOutput.a = outW_ / kStageWidth;
   toOutput.d = outH_ / kStageHeight;
   double texScale = std::min(toOutput.a, toOutput.d);
-  drawObject(*stage, toOutput, 1.0, texScale);
+  drawStage(*stage, toOutput, texScale);
+}
+
+void Renderer::drawStage(const DisplayObject& stage, const Affine& toOutput, double texScale) {
+  previous_.swap(items_);
+  items_.clear();
+  collect(stage, toOutput, 1.0);
+  const size_t layered = layerItems(texScale);
+  if (layered > 0) SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+  for (size_t i = layered; i < items_.size(); ++i) drawItem(items_[i], texScale);
+}
+
+void Renderer::setStaticLayer(bool on) {
+  staticLayer_ = on;
+  layered_.clear();
+}
+
+void Renderer::preloadTree(const DisplayObject& o, double texScale, int& loaded) {
+  if (const auto* g = dynamic_cast<const Group*>(&o)) {
+    for (const auto& c : g->children()) preloadTree(*c, texScale, loaded);
+    return;
+  }
+  const size_t before = textures_.size();
+  if (const auto* img = dynamic_cast<const Image*>(&o)) texture(img->file(), img->mask(), texScale);
+  if (const auto* sp = dynamic_cast<const Sprite*>(&o)) texture(sp->sheet(), "", 1);
+  loaded += static_cast<int>(textures_.size() - before);
+}
+
+int Renderer::preload(const GroupPtr& stage) {
+  if (window_) SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+  const double texScale = std::min(outW_ / kStageWidth, outH_ / kStageHeight);
+  int loaded = 0;
+  preloadTree(*stage, texScale, loaded);
+  return loaded;
+}
+
+std::string Renderer::pixels() const {
+  if (!surface_) return {};
+  std::string out;
+  const auto* p = static_cast<const char*>(surface_->pixels);
+  for (int y = 0; y < surface_->h; ++y) out.append(p + y * surface_->pitch, static_cast<size_t>(surface_->w) * 4);
+  return out;
 }
 
 void Renderer::present() {

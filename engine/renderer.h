@@ -1,10 +1,18 @@
 // Draws the stage: into a resizable window (the 480 x 320 stage stretched to
 // fill it in both directions) or into an offscreen surface for screenshots.
 // Images with "@2x" are used where the output is at least twice the stage.
+//
+// What does not move is drawn once: the objects at the bottom of the
+// drawing order that have no moving body, are no sprite and have stood
+// still for a few frames (the background, the fixed world's pictures, props
+// no tween moves) are drawn into a cached layer, which each frame copies in
+// one go before drawing the rest. The layer is drawn again only when one of
+// its objects changes, goes or gets something drawn beneath it.
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/display.h"
 
@@ -12,6 +20,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -27,6 +36,14 @@ class Renderer {
 
   void draw(const GroupPtr& stage);
   void present();
+  // Loads the textures of every image and sprite in the tree, shown or
+  // not, so that no frame waits for them; returns how many were new.
+  int preload(const GroupPtr& stage);
+  // The cached layer of what does not move (on by default). Off, every
+  // object is drawn every frame; the pictures are the same.
+  void setStaticLayer(bool on);
+  // Offscreen only: the pixels drawn last, row after row (RGBA).
+  std::string pixels() const;
   // Offscreen only: writes what was drawn last as a PNG.
   bool savePng(const std::string& path);
   SDL_Window* sdlWindow() const { return window_; }
@@ -34,15 +51,46 @@ class Renderer {
   void windowToStage(double wx, double wy, double& sx, double& sy) const;
 
  private:
-  Renderer() = default;
+  // One object to draw, with where it stands on the output and its alpha.
+  struct DrawItem {
+    const DisplayObject* object = nullptr;
+    Affine world;
+    double alpha = 1;
+    bool fixed = false;  // no moving body, no sprite: may go into the layer
+    // What it looks like, to notice a change: its size and place of its
+    // reference point, its fill and its mask.
+    double width = 0, height = 0;
+    RefPoint ref = RefPoint::Center;
+    Color fill;
+    size_t mask = 0;
+    bool operator==(const DrawItem& o) const;
+  };
+  Renderer();
   SDL_Texture* texture(const std::string& file, const std::string& mask, double scale);
-  void drawObject(const DisplayObject& o, const Affine& parent, double alpha, double texScale);
+  void collect(const DisplayObject& o, const Affine& parent, double alpha);
+  void drawItem(const DrawItem& item, double texScale);
+  // Draws the stage through the given transform onto the output.
+  void drawStage(const DisplayObject& stage, const Affine& toOutput, double texScale);
+  // How many items from the bottom the layer shows this frame, after
+  // drawing it again if it must be.
+  size_t layerItems(double texScale);
+  void redrawLayer(size_t count, double texScale);
+  void preloadTree(const DisplayObject& o, double texScale, int& loaded);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   int outW_ = 480, outH_ = 320;
-  std::map<std::string, SDL_Texture*> textures_;
+  std::unordered_map<std::string, SDL_Texture*> textures_;
+  std::string key_;  // texture lookups build their key here, without allocating
+
+  bool staticLayer_ = true;
+  std::vector<DrawItem> items_, previous_;
+  std::vector<int> stillFor_;      // frames each item has stood as it is
+  std::vector<DrawItem> layered_;  // what the layer shows
+  SDL_Texture* layer_ = nullptr;
+  int layerW_ = 0, layerH_ = 0;
+  std::vector<SDL_Vertex> circle_;
 };
 
 }  // namespace engine
