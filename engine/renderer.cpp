@@ -72,11 +72,80 @@ std::unique_ptr<Renderer> Renderer::window(const std::string& title, bool fullsc
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+  for (auto& [k, c] : cells_)
+    if (c.texture) SDL_DestroyTexture(c.texture);
+  for (auto& [k, sheet] : sheets_) SDL_FreeSurface(sheet);
   if (layer_) SDL_DestroyTexture(layer_);
   for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
+}
+
+unsigned Renderer::pictureFormat() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return 0;
+  const Uint32 output = surface_ ? surface_->format->format : SDL_GetWindowPixelFormat(window_);
+  if (SDL_ISPIXELFORMAT_ALPHA(output) && SDL_BITSPERPIXEL(output) == 32) return output;
+  if (output == SDL_PIXELFORMAT_RGB888) return SDL_PIXELFORMAT_ARGB8888;
+  if (output == SDL_PIXELFORMAT_BGR888) return SDL_PIXELFORMAT_ABGR8888;
+  return 0;
+}
+
+SDL_Texture* Renderer::createTexture(SDL_Surface* image) {
+  // In software the pictures are kept in the output's own pixel layout,
+  // with alpha: blending one layout into the same is the blitters' fast path.
+  if (const Uint32 format = pictureFormat()) {
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, format, 0)) {
+      SDL_Texture* tex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
+      if (tex) SDL_UpdateTexture(tex, nullptr, converted->pixels, converted->pitch);
+      SDL_FreeSurface(converted);
+      if (tex) return tex;
+    }
+  }
+  return SDL_CreateTextureFromSurface(renderer_, image);
+}
+
+const Renderer::Cell& Renderer::scaledCell(const std::string& sheet, int cellX, int cellY, int cellW, int cellH, int w,
+                                           int h) {
+  key_.assign(sheet);
+  for (int v : {cellX, cellY, cellW, cellH, w, h}) key_.append("|").append(std::to_string(v));
+  auto it = cells_.find(key_);
+  if (it != cells_.end()) return it->second;
+  Cell& cell = cells_[key_];
+  const Uint32 format = pictureFormat();
+  SDL_Surface*& source = sheets_[sheet];
+  if (!source) {
+    if (SDL_Surface* loaded = IMG_Load(assetPath(sheet).c_str())) {
+      source = SDL_ConvertSurfaceFormat(loaded, format, 0);
+      SDL_FreeSurface(loaded);
+    }
+  }
+  if (!source || w <= 0 || h <= 0) return cell;
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+  if (!scaled) return cell;
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_Rect from{cellX, cellY, cellW, cellH};
+  SDL_BlitScaled(source, &from, scaled, nullptr);
+  // The visible part: the rows and columns with any alpha.
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  const SDL_PixelFormat* pf = scaled->format;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(scaled->pixels) + y * scaled->pitch);
+    for (int x = 0; x < w; ++x)
+      if (row[x] & pf->Amask) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  if (x1 >= 0) {
+    cell = Cell{SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, x1 - x0 + 1, y1 - y0 + 1), x0, y0,
+                x1 - x0 + 1, y1 - y0 + 1};
+    if (cell.texture) {
+      const auto* first = static_cast<const Uint8*>(scaled->pixels) + y0 * scaled->pitch + x0 * 4;
+      SDL_UpdateTexture(cell.texture, nullptr, first, scaled->pitch);
+      SDL_SetTextureBlendMode(cell.texture, SDL_BLENDMODE_BLEND);
+    }
+  }
+  SDL_FreeSurface(scaled);
+  return cell;
 }
 
 SDL_Texture* Renderer::texture(const std::string& file, const std::string& mask, double scale) {
@@ -96,7 +165,7 @@ SDL_Texture* Renderer::texture(const std::string& file, const std::string& mask,
       }
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    tex = SDL_CreateTextureFromSurface(renderer_, s);
+    tex = createTexture(s);
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_FreeSurface(s);
   }
@@ -108,6 +177,20 @@ namespace {
 // An object joins the layer once it has stood as it is for this many
 // frames: whatever a tween moves stays out of it while it moves.
 constexpr int kStillFrames = 2;
+
+// Upright and unflipped, or turned so little that no corner of the
+// object's rectangle moves by half a pixel on the output.
+bool nearlyUpright(const Affine& t, const Bounds& b) {
+  if (t.a <= 0 || t.d <= 0) return false;
+  if (t.b == 0 && t.c == 0) return true;
+  const double half = std::max(b.width() * std::hypot(t.a, t.b), b.height() * std::hypot(t.c, t.d)) / 2;
+  const double turn = std::max(std::abs(t.b) / std::hypot(t.a, t.b), std::abs(t.c) / std::hypot(t.c, t.d));
+  return turn * half * 2 < 0.5;
+}
+
+bool overlap(const Bounds& a, const Bounds& b) {
+  return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
 
 // Moving bodies and animations are drawn every frame.
 bool fixedKind(const DisplayObject& o) {
@@ -133,6 +216,15 @@ void Renderer::collect(const DisplayObject& o, const Affine& parent, double alph
     return;
   }
   DrawItem item{&o, world, alpha, fixedKind(o), o.width(), o.height(), o.refPoint()};
+  // Where it lands on the output, a pixel wider all round for the edges.
+  const Bounds local = o.localBounds();
+  for (double x : {local.xMin, local.xMax})
+    for (double y : {local.yMin, local.yMax}) {
+      double px = 0, py = 0;
+      world.apply(x, y, px, py);
+      item.box.add(px, py);
+    }
+  item.box.xMin -= 1, item.box.yMin -= 1, item.box.xMax += 1, item.box.yMax += 1;
   if (const auto* r = dynamic_cast<const Rect*>(&o)) item.fill = r->fill;
   if (const auto* c = dynamic_cast<const Circle*>(&o)) item.fill = c->fill;
   if (const auto* img = dynamic_cast<const Image*>(&o); img && !img->mask().empty())
@@ -183,13 +275,50 @@ void Renderer::drawItem(const DrawItem& item, double texScale) {
   } else {
     return;
   }
+  // Upright and unflipped, a rectangle or picture is a plain blit, which
+  // the software renderer does many times faster than two triangles. So is
+  // one turned so little that none of its corners moves by half a pixel
+  // (a figure at rest on uneven ground): it is drawn about its centre.
+  if (nearlyUpright(world, b)) {
+    double cx = 0, cy = 0;
+    world.apply((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, cx, cy);
+    const double sx = std::hypot(world.a, world.b), sy = std::hypot(world.c, world.d);
+    const SDL_FRect dst{static_cast<float>(cx - sx * b.width() / 2), static_cast<float>(cy - sy * b.height() / 2),
+                        static_cast<float>(sx * b.width()), static_cast<float>(sy * b.height())};
+    if (!tex) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRectF(renderer_, &dst);
+      return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const auto* sp = dynamic_cast<const Sprite*>(&o);
+    if (sp && pictureFormat() != 0) {
+      const Cell& cell = scaledCell(sp->sheet(), static_cast<int>(std::lround(u0 * tw)),
+                                    static_cast<int>(std::lround(v0 * th)), sp->cellW(), sp->cellH(),
+                                    static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
+      if (!cell.texture) return;
+      const SDL_FRect part{dst.x + static_cast<float>(cell.x), dst.y + static_cast<float>(cell.y),
+                           static_cast<float>(cell.w), static_cast<float>(cell.h)};
+      SDL_SetTextureAlphaMod(cell.texture, col.a);
+      SDL_RenderCopyF(renderer_, cell.texture, nullptr, &part);
+      return;
+    }
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                       static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    return;
+  }
+  if (tex) SDL_SetTextureAlphaMod(tex, 255);
   SDL_Vertex v[4] = {vertex(world, b.xMin, b.yMin, col, u0, v0), vertex(world, b.xMax, b.yMin, col, u1, v0),
                      vertex(world, b.xMax, b.yMax, col, u1, v1), vertex(world, b.xMin, b.yMax, col, u0, v1)};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
 }
 
-size_t Renderer::layerItems(double texScale) {
+bool Renderer::chooseLayer(double texScale) {
   // How long each item has stood as it is: items are matched by their place
   // in the drawing order, so anything inserted beneath counts as a change.
   stillFor_.resize(items_.size());
@@ -197,26 +326,32 @@ size_t Renderer::layerItems(double texScale) {
     const bool same = i < previous_.size() && items_[i] == previous_[i];
     stillFor_[i] = same ? std::min(stillFor_[i] + 1, kStillFrames) : 0;
   }
-  if (!staticLayer_) return 0;
-  size_t settled = 0;
-  while (settled < items_.size() && items_[settled].fixed && stillFor_[settled] >= kStillFrames) ++settled;
-  // The layer as it is serves while its items are still the bottom ones,
-  // each as it was; it grows when more have settled on top of it.
-  size_t kept = layered_.size() <= items_.size() ? layered_.size() : 0;
-  for (size_t i = 0; i < kept; ++i)
-    if (!(items_[i] == layered_[i]) || stillFor_[i] == 0) {
-      kept = 0;
-      break;
+  // An item that has settled goes into the layer unless it overlaps
+  // something drawn before it one by one: drawn earlier, it still covers
+  // everything it covered, and is covered by everything that covered it.
+  inLayer_.assign(items_.size(), 0);
+  candidates_.clear();
+  ahead_.clear();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& item = items_[i];
+    bool layered = staticLayer_ && item.fixed && stillFor_[i] >= kStillFrames;
+    for (size_t k = 0; layered && k < ahead_.size(); ++k) layered = !overlap(ahead_[k], item.box);
+    if (layered) {
+      inLayer_[i] = 1;
+      candidates_.push_back(item);
+    } else {
+      ahead_.push_back(item.box);
     }
-  if (kept == 0) layered_.clear();
-  if (settled > kept) {
-    redrawLayer(settled, texScale);
-    return layer_ ? settled : 0;
   }
-  return kept;
+  if (candidates_.empty()) {
+    layered_.clear();
+    return false;
+  }
+  if (!(candidates_ == layered_)) redrawLayer(texScale);
+  return layer_ != nullptr;
 }
 
-void Renderer::redrawLayer(size_t count, double texScale) {
+void Renderer::redrawLayer(double texScale) {
   if (!layer_ || layerW_ != outW_ || layerH_ != outH_) {
     if (layer_) SDL_DestroyTexture(layer_);
     // The output's own pixel format, so that blending into the layer rounds
@@ -231,15 +366,14 @@ void Renderer::redrawLayer(size_t count, double texScale) {
   SDL_SetRenderTarget(renderer_, layer_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  for (size_t i = 0; i < count; ++i) drawItem(items_[i], texScale);
+  for (const DrawItem& item : candidates_) drawItem(item, texScale);
   SDL_SetRenderTarget(renderer_, nullptr);
-  layered_.assign(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(count));
+  layered_ = candidates_;
+  stats_.layerRedraws++;
 }
 
 void Renderer::draw(const GroupPtr& stage) {
   if (window_) SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   Affine toOutput;
   toOutput.a = outW_ / kStageWidth;
   toOutput.d = outH_ / kStageHeight;
@@ -251,9 +385,25 @@ void Renderer::drawStage(const DisplayObject& stage, const Affine& toOutput, dou
   previous_.swap(items_);
   items_.clear();
   collect(stage, toOutput, 1.0);
-  const size_t layered = layerItems(texScale);
-  if (layered > 0) SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-  for (size_t i = layered; i < items_.size(); ++i) drawItem(items_[i], texScale);
+  const bool layer = chooseLayer(texScale);
+  // The layer covers the whole output; without it the output starts black.
+  if (layer) {
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  int64_t layered = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (layer && inLayer_[i]) {
+      ++layered;
+      continue;
+    }
+    drawItem(items_[i], texScale);
+  }
+  stats_.frames++;
+  stats_.layered += layered;
+  stats_.drawn += static_cast<int64_t>(items_.size()) - layered;
 }
 
 void Renderer::setStaticLayer(bool on) {

@@ -10,6 +10,7 @@
 // its objects changes, goes or gets something drawn beneath it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,11 +43,18 @@ class Renderer {
   // The cached layer of what does not move (on by default). Off, every
   // object is drawn every frame; the pictures are the same.
   void setStaticLayer(bool on);
+  // What the frames drawn so far cost: objects drawn from the layer and
+  // one by one, and how often the layer itself was drawn.
+  struct Stats {
+    int64_t frames = 0, layered = 0, drawn = 0, layerRedraws = 0;
+  };
+  const Stats& stats() const { return stats_; }
   // Offscreen only: the pixels drawn last, row after row (RGBA).
   std::string pixels() const;
   // Offscreen only: writes what was drawn last as a PNG.
   bool savePng(const std::string& path);
   SDL_Window* sdlWindow() const { return window_; }
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
   // Maps a window pixel to stage coordinates.
   void windowToStage(double wx, double wy, double& sx, double& sy) const;
 
@@ -63,18 +71,30 @@ class Renderer {
     RefPoint ref = RefPoint::Center;
     Color fill;
     size_t mask = 0;
+    Bounds box;  // where it lands on the output (follows from the above)
     bool operator==(const DrawItem& o) const;
   };
   Renderer();
   SDL_Texture* texture(const std::string& file, const std::string& mask, double scale);
+  SDL_Texture* createTexture(SDL_Surface* image);
+  // The pixel format pictures are kept in for the software renderer (0:
+  // as SDL chooses).
+  unsigned pictureFormat() const;
+  // A sprite's cell as drawn at w x h, cut to its visible part: scaling and
+  // blending it afresh each frame is what costs most in software.
+  struct Cell {
+    SDL_Texture* texture = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;  // the visible part within w x h
+  };
+  const Cell& scaledCell(const std::string& sheet, int cellX, int cellY, int cellW, int cellH, int w, int h);
   void collect(const DisplayObject& o, const Affine& parent, double alpha);
   void drawItem(const DrawItem& item, double texScale);
   // Draws the stage through the given transform onto the output.
   void drawStage(const DisplayObject& stage, const Affine& toOutput, double texScale);
-  // How many items from the bottom the layer shows this frame, after
-  // drawing it again if it must be.
-  size_t layerItems(double texScale);
-  void redrawLayer(size_t count, double texScale);
+  // Picks the items the layer shows this frame, drawing it again if they
+  // are not those it shows; false when there is no layer this frame.
+  bool chooseLayer(double texScale);
+  void redrawLayer(double texScale);
   void preloadTree(const DisplayObject& o, double texScale, int& loaded);
 
   SDL_Window* window_ = nullptr;
@@ -86,11 +106,17 @@ class Renderer {
 
   bool staticLayer_ = true;
   std::vector<DrawItem> items_, previous_;
-  std::vector<int> stillFor_;      // frames each item has stood as it is
-  std::vector<DrawItem> layered_;  // what the layer shows
+  std::vector<int> stillFor_;         // frames each item has stood as it is
+  std::vector<DrawItem> layered_;     // what the layer shows
+  std::vector<DrawItem> candidates_;  // what it should show this frame
+  std::vector<char> inLayer_;         // per item of this frame
+  std::vector<Bounds> ahead_;         // items drawn one by one so far
   SDL_Texture* layer_ = nullptr;
   int layerW_ = 0, layerH_ = 0;
   std::vector<SDL_Vertex> circle_;
+  std::unordered_map<std::string, SDL_Surface*> sheets_;  // decoded, for cutting cells
+  std::unordered_map<std::string, Cell> cells_;
+  Stats stats_;
 };
 
 }  // namespace engine
