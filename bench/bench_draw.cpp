@@ -76,7 +76,7 @@ void drawAgainstFloor(benchmark::State& state, int level, Kind kind, Size size) 
   }
   SDL_Renderer* sdl = renderer->sdlRenderer();
   const Uint32 format = kind == Kind::Window ? SDL_GetWindowPixelFormat(renderer->sdlWindow())
-                                             : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+                                             : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* picture = floorPicture(sdl, format, level, size);
   if (!picture) return state.SkipWithError("no background picture");
   const std::string script = bench::storedSolution(level);

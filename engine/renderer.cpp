@@ -51,7 +51,8 @@ std::unique_ptr<Renderer> Renderer::offscreen(int scale) {
   auto r = std::unique_ptr<Renderer>(new Renderer());
   r->outW_ = static_cast<int>(kStageWidth) * std::max(1, scale);
   r->outH_ = static_cast<int>(kStageHeight) * std::max(1, scale);
-  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, r->outW_, r->outH_, 32, SDL_PIXELFORMAT_RGBA32);
+  // The layout SDL's software blitters blend fastest.
+  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, r->outW_, r->outH_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!r->surface_) throw FatalError(std::string("cannot make an offscreen surface: ") + SDL_GetError());
   r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
   if (!r->renderer_) throw FatalError(std::string("cannot make a software renderer: ") + SDL_GetError());

@@ -49,7 +49,7 @@ class Renderer {
     int64_t frames = 0, layered = 0, drawn = 0, layerRedraws = 0;
   };
   const Stats& stats() const { return stats_; }
-  // Offscreen only: the pixels drawn last, row after row (RGBA).
+  // Offscreen only: the pixels drawn last, row after row (ARGB words).
   std::string pixels() const;
   // Offscreen only: writes what was drawn last as a PNG.
   bool savePng(const std::string& path);
