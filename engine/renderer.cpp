@@ -178,6 +178,9 @@ namespace {
 // An object joins the layer once it has stood as it is for this many
 // frames: whatever a tween moves stays out of it while it moves.
 constexpr int kStillFrames = 2;
+// How far ahead in the last frame's drawing order an object is looked for:
+// objects that came or went in between do not unsettle the others.
+constexpr size_t kMatchAhead = 8;
 
 // Upright and unflipped, or turned so little that no corner of the
 // object's rectangle moves by half a pixel on the output.
@@ -204,7 +207,7 @@ bool Renderer::DrawItem::operator==(const DrawItem& o) const {
   return object == o.object && alpha == o.alpha && fixed == o.fixed && world.a == o.world.a && world.b == o.world.b &&
          world.c == o.world.c && world.d == o.world.d && world.tx == o.world.tx && world.ty == o.world.ty &&
          width == o.width && height == o.height && ref == o.ref && fill.r == o.fill.r && fill.g == o.fill.g &&
-         fill.b == o.fill.b && fill.a == o.fill.a && mask == o.mask;
+         fill.b == o.fill.b && fill.a == o.fill.a && picture == o.picture;
 }
 
 void Renderer::collect(const DisplayObject& o, const Affine& parent, double alpha) {
@@ -228,8 +231,8 @@ void Renderer::collect(const DisplayObject& o, const Affine& parent, double alph
   item.box.xMin -= 1, item.box.yMin -= 1, item.box.xMax += 1, item.box.yMax += 1;
   if (const auto* r = dynamic_cast<const Rect*>(&o)) item.fill = r->fill;
   if (const auto* c = dynamic_cast<const Circle*>(&o)) item.fill = c->fill;
-  if (const auto* img = dynamic_cast<const Image*>(&o); img && !img->mask().empty())
-    item.mask = std::hash<std::string>{}(img->mask());
+  if (const auto* img = dynamic_cast<const Image*>(&o))
+    item.picture = std::hash<std::string>{}(img->file()) ^ (std::hash<std::string>{}(img->mask()) << 1);
   items_.push_back(item);
 }
 
@@ -320,12 +323,16 @@ void Renderer::drawItem(const DrawItem& item, double texScale) {
 }
 
 bool Renderer::chooseLayer(double texScale) {
-  // How long each item has stood as it is: items are matched by their place
-  // in the drawing order, so anything inserted beneath counts as a change.
-  stillFor_.resize(items_.size());
-  for (size_t i = 0; i < items_.size(); ++i) {
-    const bool same = i < previous_.size() && items_[i] == previous_[i];
-    stillFor_[i] = same ? std::min(stillFor_[i] + 1, kStillFrames) : 0;
+  // How long each item has stood as it is, found by the object in the last
+  // frame's items from where the one before it was found.
+  stillFor_.assign(items_.size(), 0);
+  for (size_t i = 0, from = 0; i < items_.size(); ++i) {
+    const size_t end = std::min(previous_.size(), from + kMatchAhead);
+    size_t k = from;
+    while (k < end && previous_[k].object != items_[i].object) ++k;
+    if (k == end) continue;
+    if (items_[i] == previous_[k]) stillFor_[i] = std::min(stillBefore_[k] + 1, kStillFrames);
+    from = k + 1;
   }
   // An item that has settled goes into the layer unless it overlaps
   // something drawn before it one by one: drawn earlier, it still covers
@@ -384,6 +391,7 @@ void Renderer::draw(const GroupPtr& stage) {
 
 void Renderer::drawStage(const DisplayObject& stage, const Affine& toOutput, double texScale) {
   previous_.swap(items_);
+  stillBefore_.swap(stillFor_);
   items_.clear();
   collect(stage, toOutput, 1.0);
   const bool layer = chooseLayer(texScale);

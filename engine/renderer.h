@@ -66,11 +66,11 @@ class Renderer {
     double alpha = 1;
     bool fixed = false;  // no moving body, no sprite: may go into the layer
     // What it looks like, to notice a change: its size and place of its
-    // reference point, its fill and its mask.
+    // reference point, its fill, its picture and mask.
     double width = 0, height = 0;
     RefPoint ref = RefPoint::Center;
     Color fill;
-    size_t mask = 0;
+    size_t picture = 0;
     Bounds box;  // where it lands on the output (follows from the above)
     bool operator==(const DrawItem& o) const;
   };
@@ -106,11 +106,11 @@ class Renderer {
 
   bool staticLayer_ = true;
   std::vector<DrawItem> items_, previous_;
-  std::vector<int> stillFor_;         // frames each item has stood as it is
-  std::vector<DrawItem> layered_;     // what the layer shows
-  std::vector<DrawItem> candidates_;  // what it should show this frame
-  std::vector<char> inLayer_;         // per item of this frame
-  std::vector<Bounds> ahead_;         // items drawn one by one so far
+  std::vector<int> stillFor_, stillBefore_;  // frames each item (this frame, the last) has stood as it is
+  std::vector<DrawItem> layered_;            // what the layer shows
+  std::vector<DrawItem> candidates_;         // what it should show this frame
+  std::vector<char> inLayer_;                // per item of this frame
+  std::vector<Bounds> ahead_;                // items drawn one by one so far
   SDL_Texture* layer_ = nullptr;
   int layerW_ = 0, layerH_ = 0;
   std::vector<SDL_Vertex> circle_;
