@@ -107,6 +107,18 @@ SDL_Texture* Renderer::createTexture(SDL_Surface* image) {
   return SDL_CreateTextureFromSurface(renderer_, image);
 }
 
+SDL_Surface* Renderer::sheetPixels(const std::string& sheet) {
+  auto it = sheets_.find(sheet);
+  if (it != sheets_.end()) return it->second;
+  SDL_Surface* pixels = nullptr;
+  if (SDL_Surface* loaded = IMG_Load(assetPath(sheet).c_str())) {
+    pixels = SDL_ConvertSurfaceFormat(loaded, pictureFormat(), 0);
+    SDL_FreeSurface(loaded);
+  }
+  sheets_[sheet] = pixels;
+  return pixels;
+}
+
 const Renderer::Cell& Renderer::scaledCell(const std::string& sheet, int cellX, int cellY, int cellW, int cellH, int w,
                                            int h) {
   key_.assign(sheet);
@@ -115,13 +127,7 @@ const Renderer::Cell& Renderer::scaledCell(const std::string& sheet, int cellX, 
   if (it != cells_.end()) return it->second;
   Cell& cell = cells_[key_];
   const Uint32 format = pictureFormat();
-  SDL_Surface*& source = sheets_[sheet];
-  if (!source) {
-    if (SDL_Surface* loaded = IMG_Load(assetPath(sheet).c_str())) {
-      source = SDL_ConvertSurfaceFormat(loaded, format, 0);
-      SDL_FreeSurface(loaded);
-    }
-  }
+  SDL_Surface* source = sheetPixels(sheet);
   if (!source || w <= 0 || h <= 0) return cell;
   SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
   if (!scaled) return cell;
@@ -206,6 +212,7 @@ void Renderer::drawItem(const DrawItem& item, double texScale) {
     return;
   }
   SDL_Texture* tex = nullptr;
+  SDL_Surface* sheet = nullptr;
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   SDL_Color col{255, 255, 255, static_cast<Uint8>(std::clamp(alpha, 0.0, 1.0) * 255.0 + 0.5)};
   if (const auto* r = dynamic_cast<const Rect*>(&o)) {
@@ -215,10 +222,15 @@ void Renderer::drawItem(const DrawItem& item, double texScale) {
     tex = texture(img->file(), img->mask(), texScale);
     if (!tex) return;
   } else if (const auto* sp = dynamic_cast<const Sprite*>(&o)) {
-    tex = texture(sp->sheet(), "", 1);
-    if (!tex) return;
+    // In software a sprite is drawn from its sheet's pixels, cut into cells.
+    sheet = pictureFormat() != 0 ? sheetPixels(sp->sheet()) : nullptr;
+    if (!sheet) tex = texture(sp->sheet(), "", 1);
+    if (!sheet && !tex) return;
     int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (sheet)
+      tw = sheet->w, th = sheet->h;
+    else
+      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     int cols = std::max(1, tw / std::max(1, sp->cellW()));
     int idx = sp->frame() - 1;
     int cx = (idx % cols) * sp->cellW(), cy = (idx / cols) * sp->cellH();
@@ -239,18 +251,16 @@ void Renderer::drawItem(const DrawItem& item, double texScale) {
     const double sx = std::hypot(world.a, world.b), sy = std::hypot(world.c, world.d);
     const SDL_FRect dst{static_cast<float>(cx - sx * b.width() / 2), static_cast<float>(cy - sy * b.height() / 2),
                         static_cast<float>(sx * b.width()), static_cast<float>(sy * b.height())};
-    if (!tex) {
+    if (!tex && !sheet) {
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
       SDL_RenderFillRectF(renderer_, &dst);
       return;
     }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const auto* sp = dynamic_cast<const Sprite*>(&o);
-    if (sp && pictureFormat() != 0) {
-      const Cell& cell = scaledCell(sp->sheet(), static_cast<int>(std::lround(u0 * tw)),
-                                    static_cast<int>(std::lround(v0 * th)), sp->cellW(), sp->cellH(),
+    if (sheet) {
+      const auto& sp = static_cast<const Sprite&>(o);
+      const Cell& cell = scaledCell(sp.sheet(), static_cast<int>(std::lround(u0 * sheet->w)),
+                                    static_cast<int>(std::lround(v0 * sheet->h)), sp.cellW(), sp.cellH(),
                                     static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
       if (!cell.texture) return;
       const SDL_FRect part{dst.x + static_cast<float>(cell.x), dst.y + static_cast<float>(cell.y),
@@ -259,12 +269,15 @@ void Renderer::drawItem(const DrawItem& item, double texScale) {
       SDL_RenderCopyF(renderer_, cell.texture, nullptr, &part);
       return;
     }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
                        static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
     SDL_SetTextureAlphaMod(tex, col.a);
     SDL_RenderCopyF(renderer_, tex, &src, &dst);
     return;
   }
+  if (sheet) tex = texture(static_cast<const Sprite&>(o).sheet(), "", 1);
   if (tex) SDL_SetTextureAlphaMod(tex, 255);
   SDL_Vertex v[4] = {vertex(world, b.xMin, b.yMin, col, u0, v0), vertex(world, b.xMax, b.yMin, col, u1, v0),
                      vertex(world, b.xMax, b.yMax, col, u1, v1), vertex(world, b.xMin, b.yMax, col, u0, v1)};
@@ -288,8 +301,14 @@ void Renderer::preloadTree(const DisplayObject& o, double texScale, int& loaded)
   }
   const size_t before = textures_.size();
   if (const auto* img = dynamic_cast<const Image*>(&o)) texture(img->file(), img->mask(), texScale);
-  if (const auto* sp = dynamic_cast<const Sprite*>(&o)) texture(sp->sheet(), "", 1);
-  loaded += static_cast<int>(textures_.size() - before);
+  const size_t sheetsBefore = sheets_.size();
+  if (const auto* sp = dynamic_cast<const Sprite*>(&o)) {
+    if (pictureFormat() != 0)
+      sheetPixels(sp->sheet());
+    else
+      texture(sp->sheet(), "", 1);
+  }
+  loaded += static_cast<int>(textures_.size() - before + sheets_.size() - sheetsBefore);
 }
 
 int Renderer::preload(const GroupPtr& stage) {

@@ -86,6 +86,8 @@ class Renderer {
     SDL_Texture* texture = nullptr;
     int x = 0, y = 0, w = 0, h = 0;  // the visible part within w x h
   };
+  // A sheet's pixels in the pictures' format, decoded once (null if missing).
+  SDL_Surface* sheetPixels(const std::string& sheet);
   const Cell& scaledCell(const std::string& sheet, int cellX, int cellY, int cellW, int cellH, int w, int h);
   void collect(const DisplayObject& o, const Affine& parent, double alpha);
   void drawItem(const DrawItem& item, double texScale);
