@@ -150,8 +150,8 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
   double lastFrameMs = 0;
   Uint64 last = SDL_GetTicks64();
   bool running = true;
-  bool stepped = true;  // frames have run since the last picture
-  GroupPtr shownScene;
+  bool stepped = true;              // frames have run since the last picture
+  std::weak_ptr<Group> shownScene;  // the scene whose pictures are loaded
   while (running) {
     SDL_Event ev;
     // Sleeps until the next frame is due, or an event comes first.
@@ -181,7 +181,7 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
     }
     // Hidden or minimised, nothing is drawn; the game and its sound go on.
     if (!stepped || !running || !pacer.visible(renderer->sdlWindow())) continue;
-    if (engine.scenes().currentGroup() != shownScene) {
+    if (engine.scenes().currentGroup() != shownScene.lock()) {
       // A new scene's pictures are loaded before its first frame is shown;
       // the time that takes is not made up by running frames in a burst.
       shownScene = engine.scenes().currentGroup();
