@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/assets.h"
@@ -73,8 +74,10 @@ std::unique_ptr<Renderer> Renderer::window(const std::string& title, bool fullsc
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
-  for (auto& [k, c] : cells_)
+  for (auto& [k, c] : cells_) {
     if (c.texture) SDL_DestroyTexture(c.texture);
+    if (c.faded) SDL_DestroyTexture(c.faded);
+  }
   for (auto& [k, sheet] : sheets_) SDL_FreeSurface(sheet);
   if (layer_) SDL_DestroyTexture(layer_);
   for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
@@ -119,8 +122,8 @@ SDL_Surface* Renderer::sheetPixels(const std::string& sheet) {
   return pixels;
 }
 
-const Renderer::Cell& Renderer::scaledCell(const std::string& sheet, int cellX, int cellY, int cellW, int cellH, int w,
-                                           int h) {
+Renderer::Cell& Renderer::scaledCell(const std::string& sheet, int cellX, int cellY, int cellW, int cellH, int w,
+                                     int h) {
   key_.assign(sheet);
   for (int v : {cellX, cellY, cellW, cellH, w, h}) key_.append("|").append(std::to_string(v));
   auto it = cells_.find(key_);
@@ -149,10 +152,39 @@ const Renderer::Cell& Renderer::scaledCell(const std::string& sheet, int cellX, 
       const auto* first = static_cast<const Uint8*>(scaled->pixels) + y0 * scaled->pitch + x0 * 4;
       SDL_UpdateTexture(cell.texture, nullptr, first, scaled->pitch);
       SDL_SetTextureBlendMode(cell.texture, SDL_BLENDMODE_BLEND);
+      cell.pixels.resize(static_cast<size_t>(cell.w) * static_cast<size_t>(cell.h));
+      for (int y = 0; y < cell.h; ++y)
+        std::memcpy(&cell.pixels[static_cast<size_t>(y) * static_cast<size_t>(cell.w)], first + y * scaled->pitch,
+                    static_cast<size_t>(cell.w) * 4);
     }
   }
   SDL_FreeSurface(scaled);
   return cell;
+}
+
+SDL_Texture* Renderer::fadedCell(Cell& cell, int alpha) {
+  if (!cell.faded) {
+    cell.faded = SDL_CreateTexture(renderer_, pictureFormat(), SDL_TEXTUREACCESS_STATIC, cell.w, cell.h);
+    if (!cell.faded) return nullptr;
+    SDL_SetTextureBlendMode(cell.faded, SDL_BLENDMODE_BLEND);
+  }
+  if (cell.fadedTo != alpha) {
+    int bpp = 0;
+    Uint32 rmask = 0, gmask = 0, bmask = 0, amask = 0;
+    SDL_PixelFormatEnumToMasks(pictureFormat(), &bpp, &rmask, &gmask, &bmask, &amask);
+    if (amask == 0) return nullptr;
+    int shift = 0;
+    while (!((amask >> shift) & 1u)) ++shift;
+    fading_.resize(cell.pixels.size());
+    for (size_t i = 0; i < cell.pixels.size(); ++i) {
+      const Uint32 p = cell.pixels[i];
+      const Uint32 a = ((p & amask) >> shift) * static_cast<Uint32>(alpha) / 255;
+      fading_[i] = (p & ~amask) | (a << shift);
+    }
+    SDL_UpdateTexture(cell.faded, nullptr, fading_.data(), cell.w * 4);
+    cell.fadedTo = alpha;
+  }
+  return cell.faded;
 }
 
 SDL_Texture* Renderer::texture(const std::string& file, const std::string& mask, double scale) {
@@ -259,14 +291,14 @@ void Renderer::drawItem(const DrawItem& item, double texScale) {
     }
     if (sheet) {
       const auto& sp = static_cast<const Sprite&>(o);
-      const Cell& cell = scaledCell(sp.sheet(), static_cast<int>(std::lround(u0 * sheet->w)),
-                                    static_cast<int>(std::lround(v0 * sheet->h)), sp.cellW(), sp.cellH(),
-                                    static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
+      Cell& cell = scaledCell(sp.sheet(), static_cast<int>(std::lround(u0 * sheet->w)),
+                              static_cast<int>(std::lround(v0 * sheet->h)), sp.cellW(), sp.cellH(),
+                              static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
       if (!cell.texture) return;
       const SDL_FRect part{dst.x + static_cast<float>(cell.x), dst.y + static_cast<float>(cell.y),
                            static_cast<float>(cell.w), static_cast<float>(cell.h)};
-      SDL_SetTextureAlphaMod(cell.texture, col.a);
-      SDL_RenderCopyF(renderer_, cell.texture, nullptr, &part);
+      SDL_Texture* shown = col.a == 255 ? cell.texture : fadedCell(cell, col.a);
+      if (shown) SDL_RenderCopyF(renderer_, shown, nullptr, &part);
       return;
     }
     int tw = 0, th = 0;

@@ -10,6 +10,8 @@
 // its objects changes, goes or gets something drawn beneath it.
 #pragma once
 
+#include <SDL_stdinc.h>
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -85,10 +87,16 @@ class Renderer {
   struct Cell {
     SDL_Texture* texture = nullptr;
     int x = 0, y = 0, w = 0, h = 0;  // the visible part within w x h
+    std::vector<Uint32> pixels;      // of the visible part, row after row
+    // The cell faded to an alpha, made once per alpha: blending a faded
+    // picture costs SDL's blitters several times what blending it does.
+    SDL_Texture* faded = nullptr;
+    int fadedTo = -1;
   };
+  SDL_Texture* fadedCell(Cell& cell, int alpha);
   // A sheet's pixels in the pictures' format, decoded once (null if missing).
   SDL_Surface* sheetPixels(const std::string& sheet);
-  const Cell& scaledCell(const std::string& sheet, int cellX, int cellY, int cellW, int cellH, int w, int h);
+  Cell& scaledCell(const std::string& sheet, int cellX, int cellY, int cellW, int cellH, int w, int h);
   void collect(const DisplayObject& o, const Affine& parent, double alpha);
   void drawItem(const DrawItem& item, double texScale);
   // Draws the stage through the given transform onto the output.
@@ -118,6 +126,7 @@ class Renderer {
   std::vector<SDL_Vertex> circle_;
   std::unordered_map<std::string, SDL_Surface*> sheets_;  // decoded, for cutting cells
   std::unordered_map<std::string, Cell> cells_;
+  std::vector<Uint32> fading_;  // a faded cell's pixels on their way to its texture
   Stats stats_;
 };
 
