@@ -2,12 +2,12 @@
 // fill it in both directions) or into an offscreen surface for screenshots.
 // Images with "@2x" are used where the output is at least twice the stage.
 //
-// What does not move is drawn once: the objects at the bottom of the
-// drawing order that have no moving body, are no sprite and have stood
-// still for a few frames (the background, the fixed world's pictures, props
-// no tween moves) are drawn into a cached layer, which each frame copies in
-// one go before drawing the rest. The layer is drawn again only when one of
-// its objects changes, goes or gets something drawn beneath it.
+// What does not move is drawn once: the objects that are no animation and
+// have stood still for a few frames (the background, the fixed world's
+// pictures, props no tween moves, figures asleep where they landed) are
+// drawn into a cached layer, unless something drawn before them overlaps
+// them; each frame copies the layer in one go and draws the rest on top.
+// The layer is drawn again only when what it should show changes.
 #pragma once
 
 #include <SDL_stdinc.h>
@@ -66,7 +66,7 @@ class Renderer {
     const DisplayObject* object = nullptr;
     Affine world;
     double alpha = 1;
-    bool fixed = false;  // no moving body, no sprite: may go into the layer
+    bool fixed = false;  // no animation: may go into the layer once still
     // What it looks like, to notice a change: its size and place of its
     // reference point, its fill, its picture and mask.
     double width = 0, height = 0;

@@ -22,11 +22,11 @@ bool overlap(const Bounds& a, const Bounds& b) {
   return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
 }
 
-// Moving bodies and animations are drawn every frame.
-bool fixedKind(const DisplayObject& o) {
-  if (dynamic_cast<const Sprite*>(&o)) return false;
-  return !o.body() || o.body()->type() == BodyType::Static;
-}
+// Animations change their picture in place: they are drawn every frame.
+// Anything else may join the layer once it stands still, a body too: a
+// figure asleep where it landed is drawn once, and drawn one by one again
+// from the frame it moves.
+bool fixedKind(const DisplayObject& o) { return dynamic_cast<const Sprite*>(&o) == nullptr; }
 }  // namespace
 
 bool Renderer::DrawItem::operator==(const DrawItem& o) const {
