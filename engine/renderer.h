@@ -104,7 +104,9 @@ class Renderer {
   // Picks the items the layer shows this frame, drawing it again if they
   // are not those it shows; false when there is no layer this frame.
   bool chooseLayer(double texScale);
-  void redrawLayer(double texScale);
+  // Draws the chosen items into the layer, from the given one on (0: the
+  // layer afresh).
+  void redrawLayer(double texScale, size_t from);
   void preloadTree(const DisplayObject& o, double texScale, int& loaded);
 
   SDL_Window* window_ = nullptr;

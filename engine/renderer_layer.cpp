@@ -95,11 +95,16 @@ bool Renderer::chooseLayer(double texScale) {
     layered_.clear();
     return false;
   }
-  if (!(candidates_ == layered_)) redrawLayer(texScale);
+  if (!(candidates_ == layered_)) {
+    // What settles on top of everything the layer shows is drawn onto it.
+    const bool grows = layer_ && layerW_ == outW_ && layerH_ == outH_ && candidates_.size() > layered_.size() &&
+                       std::equal(layered_.begin(), layered_.end(), candidates_.begin());
+    redrawLayer(texScale, grows ? layered_.size() : 0);
+  }
   return layer_ != nullptr;
 }
 
-void Renderer::redrawLayer(double texScale) {
+void Renderer::redrawLayer(double texScale, size_t from) {
   if (!layer_ || layerW_ != outW_ || layerH_ != outH_) {
     if (layer_) SDL_DestroyTexture(layer_);
     // The output's own pixel format, so that blending into the layer rounds
@@ -110,11 +115,14 @@ void Renderer::redrawLayer(double texScale) {
     layerW_ = outW_, layerH_ = outH_;
     if (!layer_) return;
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    from = 0;
   }
   SDL_SetRenderTarget(renderer_, layer_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  for (const DrawItem& item : candidates_) drawItem(item, texScale);
+  if (from == 0) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  for (size_t i = from; i < candidates_.size(); ++i) drawItem(candidates_[i], texScale);
   SDL_SetRenderTarget(renderer_, nullptr);
   layered_ = candidates_;
   stats_.layerRedraws++;
