@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -42,6 +43,23 @@ class SdlSession {
   ~SdlSession() {
     IMG_Quit();
     SDL_Quit();
+  }
+};
+
+// When the window loop wakes: when the next fixed frame is due. A picture
+// is drawn only after frames have run, so with vsync off or not honoured
+// the loop still draws at most once a frame and sleeps in between.
+class FramePacer {
+ public:
+  // Whole milliseconds to wait, given the time owed to the clock and the
+  // time passed since it was last counted.
+  int waitMs(double backlog, Uint64 sinceCounted) const {
+    const double due = kFrameMs - backlog - static_cast<double>(sinceCounted);
+    return due <= 0 ? 0 : static_cast<int>(std::ceil(due));
+  }
+  bool visible(SDL_Window* window) const {
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    return !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
   }
 };
 
@@ -192,13 +210,18 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
   hooks.boot(engine, o.scene);
   engine.scenes().update();
   TouchMapper touches;
+  FramePacer pacer;
   double backlog = 0;
   double lastFrameMs = 0;
   Uint64 last = SDL_GetTicks64();
   bool running = true;
+  bool stepped = true;              // frames have run since the last picture
+  std::weak_ptr<Group> shownScene;  // the scene whose pictures are loaded
   while (running) {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
+    // Sleeps until the next frame is due, or an event comes first.
+    bool have = SDL_WaitEventTimeout(&ev, pacer.waitMs(backlog, SDL_GetTicks64() - last));
+    for (; have; have = SDL_PollEvent(&ev)) {
       if (ev.type == SDL_QUIT) running = false;
       if (ev.type == SDL_WINDOWEVENT) {
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -209,6 +232,9 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
           place.windowMoved(renderer->sdlWindow());
         if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           renderer->noteWindowChange();
+        // A window shown again or resized is drawn again.
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          stepped = true;
       }
       if (auto key = keyFromSdl(ev)) engine.input().pushKey(*key);
       touches.handle(ev, engine.input(), *renderer);
@@ -222,12 +248,21 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
       lastFrameMs = engine.now();
       engine.advance();
       backlog -= kFrameMs;
+      stepped = true;
       if (o.untilMs && engine.now() > *o.untilMs) running = false;
       if (engine.quitRequested()) running = false;
     }
+    // Hidden or minimised, nothing is drawn; the game and its sound go on.
+    if (!stepped || !running || !pacer.visible(renderer->sdlWindow())) continue;
+    if (engine.scenes().currentGroup() != shownScene.lock()) {
+      // A new scene's pictures are loaded before its first frame is shown;
+      // the time that takes is not made up by running frames in a burst.
+      shownScene = engine.scenes().currentGroup();
+      if (renderer->preload(engine.stage()) > 0) last = SDL_GetTicks64();
+    }
     renderer->draw(engine.stage());
     renderer->present();
-    if (backlog < kFrameMs) SDL_Delay(1);
+    stepped = false;
   }
   if (!saveWindowGeometry(geometryFile, renderer->geometry()))
     console("warning: cannot remember the window's size in " + geometryFile);
