@@ -30,7 +30,7 @@ engine::Renderer& windowRenderer() {
   static std::unique_ptr<engine::Renderer> r = [] {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    return engine::Renderer::window("Gorvanta benchmark", false);
+    return engine::Renderer::window("Gorvanta benchmark", engine::WindowGeometry{}, false);
   }();
   return *r;
 }

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 int coldStart(const fs::path& data) {
   SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   IMG_Init(IMG_INIT_PNG);
-  auto renderer = engine::Renderer::window("Gorvanta", false);
+  auto renderer = engine::Renderer::window("Gorvanta", engine::WindowGeometry{}, false);
   engine::Engine engine(engine::EngineConfig{true, false, data.string(), ""});
   app::gameHooks().boot(engine, "");
   engine.scenes().update();
