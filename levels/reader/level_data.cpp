@@ -12,7 +12,7 @@ namespace levels {
 
 namespace {
 constexpr std::array kGroups = {"targets", "dynamites", "boxes", "fence3"};
-constexpr std::array kArts = {"earth", "rock", "wood", "plank", "metal", "bush", "tree", "none"};
+constexpr std::array kArts = {"earth", "rock", "wood", "plank", "metal", "spring", "bush", "tree", "none"};
 
 template <size_t N>
 bool among(const std::array<const char*, N>& names, const std::string& s) {

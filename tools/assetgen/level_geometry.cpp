@@ -65,9 +65,7 @@ void reach_down_under_bar(std::vector<Piece>& pieces) {
   constexpr double kBarTop = 291, kBelowStage = 324;
   for (Piece& p : pieces) {
     if (p.circle || p.pts.size() < 3) continue;
-    bool ground = true;
-    for (const char* separate : {"none", "wood", "plank", "metal", "bush", "tree"})
-      ground = ground && p.art != separate;
+    const bool ground = ground_art(p.art);
     Pt middle;
     double lowest = -1e9, area = 0;
     for (std::size_t i = 0; i < p.pts.size(); ++i) {

@@ -21,20 +21,24 @@ struct Piece {
   std::vector<Pt> pts;  // polygons, clockwise on screen
 };
 
+// Ground styles: earth (and anything unknown, painted as earth) and rock,
+// whose neighbouring pieces read as one mass; none, wood, plank, metal,
+// spring, bush and tree stand apart.
+bool ground_art(const std::string& art);
+
 // rect: topLeft/size turned by rotation about its centre; circle: at/radius;
 // outline bodies: each outline around the carrier centre (or anchor point),
 // turned by the object's rotation.
 std::vector<Piece> painted_pieces(const Level& level, const GameData& data);
 
-// Ground pieces (any art but none, wood, plank, metal, bush and tree) that
-// reach down under the button bar have their lowest corners moved to below
+// Ground pieces (ground_art) that reach down under the button bar have their lowest corners moved to below
 // the stage's bottom.
 void reach_down_under_bar(std::vector<Piece>& pieces);
 
 // Paints pieces in order, each in its art style (earth, rock, wood, plank,
-// metal, bush, tree; none paints nothing, anything else is earth); runs of neighbouring earth (or rock) pieces share
-// one outline, so a ground made of several outlines reads as one mass.
-// The top of a piece at stage column x, if the column crosses it.
+// metal, spring, bush, tree; none paints nothing, anything else is earth); runs of neighbouring earth (or rock) pieces
+// share one outline, so a ground made of several outlines reads as one mass. The top of a piece at stage column x, if
+// the column crosses it.
 std::optional<double> piece_top(const Piece& p, double x);
 // Where the ground is at column x: the top of the highest earth piece there.
 // Posts, planks, trees and rocks stand on the ground; grass grows in front

@@ -291,6 +291,40 @@ void metal(cairo_t* cr, const Piece& p) {
   }
 }
 
+// A steel coil between two end plates along the piece's longer side.
+void spring(cairo_t* cr, const Piece& p) {
+  const Bounds b = bounds(p);
+  const bool upright = b.y1 - b.y0 >= b.x1 - b.x0;
+  // Along the axis a runs from one plate to the other, across it c.
+  const double a0 = upright ? b.y0 : b.x0, a1 = upright ? b.y1 : b.x1;
+  const double c0 = upright ? b.x0 : b.y0, c1 = upright ? b.x1 : b.y1;
+  auto at = [upright](double a, double c) { return upright ? Pt{c, a} : Pt{a, c}; };
+  const double plate = std::max(3.0, (a1 - a0) * 0.11);
+  const double inset = (c1 - c0) * 0.16;
+  const int turns = 5;
+  const double step = (a1 - a0 - 2 * plate) / turns;
+  const Rgb steel = hex(0xb9c2cc), ink = hex(0x2a2e36);
+  for (int back = 1; back >= 0; --back) {
+    for (int i = 0; i < turns; ++i) {
+      const double s = a0 + plate + i * step;
+      const Pt from = at(back ? s + step * 0.5 : s, c0 + inset), to = at(back ? s + step : s + step * 0.5, c1 - inset);
+      const Pt ctl1 = at(back ? s + step * 0.5 : s, back ? c0 - inset : c1 + inset * 0.2);
+      const Pt ctl2 = at(back ? s + step : s + step * 0.5, back ? c1 + inset * 0.2 : c1 + inset);
+      cairo_move_to(cr, back ? to.x : from.x, back ? to.y : from.y);
+      cairo_curve_to(cr, ctl2.x, ctl2.y, ctl1.x, ctl1.y, back ? from.x : to.x, back ? from.y : to.y);
+      stroke(cr, ink, 3.4, true);
+      stroke(cr, back ? darker(steel, 0.35) : steel, 2.0);
+    }
+  }
+  for (double end : {a0, a1 - plate}) {
+    const Pt corner = at(end, c0), far = at(end + plate, c1);
+    rounded_rect(cr, std::min(corner.x, far.x), std::min(corner.y, far.y), std::abs(far.x - corner.x),
+                 std::abs(far.y - corner.y), 1.5);
+    fill_vertical(cr, std::min(corner.y, far.y), std::max(corner.y, far.y), hex(0xd5dbe2), hex(0x6d7580), true);
+    stroke(cr, ink, 1.2);
+  }
+}
+
 void leaves(cairo_t* cr, const Piece& p, Rng& rng, Rgb base) {
   const Bounds b = bounds(p);
   shape(cr, p);
@@ -504,6 +538,8 @@ void paint_one(cairo_t* cr, const Piece& piece, const Theme& t, Rng& rng, bool o
     timber(cr, piece, rng, hex(0xc89256), true);
   } else if (art == "metal") {
     metal(cr, piece);
+  } else if (art == "spring") {
+    spring(cr, piece);
   } else if (art == "bush") {
     leaves(cr, piece, rng, hex(0x3f9a34));
   } else {
@@ -512,16 +548,13 @@ void paint_one(cairo_t* cr, const Piece& piece, const Theme& t, Rng& rng, bool o
   cairo_restore(cr);
 }
 
-// Ground-like styles (earth, and unknown ones painted as earth, and rock)
-// whose neighbouring pieces read as one mass.
-bool merges(const std::string& art) {
-  for (const char* separate : {"none", "wood", "plank", "metal", "bush", "tree"}) {
+}  // namespace
+
+bool ground_art(const std::string& art) {
+  for (const char* separate : {"none", "wood", "plank", "metal", "spring", "bush", "tree"})
     if (art == separate) return false;
-  }
   return true;
 }
-
-}  // namespace
 
 void paint_pieces(cairo_t* cr, const std::vector<Piece>& pieces, const Theme& t, const std::string& seed) {
   std::vector<bool> done(pieces.size(), false);
@@ -552,7 +585,7 @@ void paint_pieces(cairo_t* cr, const std::vector<Piece>& pieces, const Theme& t,
       continue;
     }
     std::size_t end = i + 1;
-    if (merges(pieces[i].art)) {
+    if (ground_art(pieces[i].art)) {
       while (end < pieces.size() && pieces[end].art == pieces[i].art) ++end;
     }
     const bool merged = end - i > 1;
