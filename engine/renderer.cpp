@@ -82,9 +82,9 @@ SDL_Texture* Renderer::texture(const std::string& file, const std::string& mask,
   auto it = textures_.find(key);
   if (it != textures_.end()) return it->second;
   SDL_Texture* tex = nullptr;
-  if (SDL_Surface* s = IMG_Load(path.c_str())) {
+  if (SDL_Surface* s = loadImage(path)) {
     if (!mask.empty()) {
-      if (SDL_Surface* m = IMG_Load(assetPath(mask).c_str())) {
+      if (SDL_Surface* m = loadImage(assetPath(mask))) {
         SDL_Surface* masked = applyMask(s, m);
         SDL_FreeSurface(m);
         SDL_FreeSurface(s);

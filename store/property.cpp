@@ -117,6 +117,13 @@ Value Store::getProperty(const std::string& key, Value fallback) {
 }
 
 bool Store::SaveToFile() {
+  if (unreadFile_) {
+    // The file holds what this store could not read: writing the table
+    // over it would lose the player's progress and settings.
+    engine::console("Error occurred");
+    engine::Engine::current().log().write("save", {{"ok", false}});
+    return false;
+  }
   std::string text;
   for (const auto& [key, value] : table_) text += key + "=" + value.text() + "\n";
   const std::string saving = path_ + kSavingSuffix;
@@ -136,10 +143,14 @@ bool Store::SaveToFile() {
 
 void Store::GetFromFile() { load(false); }
 
-void Store::load(bool quietWhenUnopened) {
+void Store::load(bool quietWhenMissing) {
   FILE* f = std::fopen(path_.c_str(), "rb");
   if (!f) {
-    if (!quietWhenUnopened) engine::console("err " + path_ + ": " + std::strerror(errno));
+    const int reason = errno;
+    // Only a file that is not there is nothing to lose; one that is there
+    // but will not open still holds the player's values.
+    if (reason != ENOENT) unreadFile_ = true;
+    if (reason != ENOENT || !quietWhenMissing) engine::console("err " + path_ + ": " + std::strerror(reason));
     return;
   }
   std::string content;
@@ -150,6 +161,7 @@ void Store::load(bool quietWhenUnopened) {
   const int reason = errno;
   std::fclose(f);
   if (failed) {
+    unreadFile_ = true;
     engine::console("err " + path_ + ": " + std::strerror(reason));
     return;
   }
@@ -169,7 +181,8 @@ void Store::applyLine(const std::string& line) {
 
 Store init() {
   Store store(engine::Engine::current().documentPath(kFileName));
-  // No file yet (the first start) is no failure: nothing is printed.
+  // No file yet (the first start) is no failure: nothing is printed. A file
+  // that is there but cannot be read is reported, and never saved over.
   store.load(true);
   return store;
 }

@@ -1,0 +1,126 @@
+// Runs the game binary as a player or a tool would, on inputs that are
+// broken on purpose, and reads back its exit status, its console output and
+// its event log. A scratch folder beside the binary can hold a second name
+// for it, so that the game finds a data folder of the test's making there.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct GameRun {
+  int status = -1;     // the exit status, or -1 when the game died of a signal
+  std::string output;  // standard output and standard error together
+};
+
+class BadInputFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Beside the binary, on its file system, so that it can be linked there.
+    dir_ = std::filesystem::path(GORVANTA_BINARY).parent_path() /
+           ("bad-input-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "data");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string write(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories((dir_ / name).parent_path());
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    return path(name);
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Runs `binary --headless --data-dir DIR/data ARGS`; with asUser, as that
+  // user (the caller must be root), which is how a root test meets a file
+  // it may not read.
+  GameRun runGame(const std::vector<std::string>& args, std::optional<uid_t> asUser = std::nullopt,
+                  const std::string& binary = GORVANTA_BINARY) const {
+    std::vector<std::string> argv = {binary, "--headless", "--data-dir", path("data")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(out[1], 1);
+      ::dup2(out[1], 2);
+      ::close(out[0]);
+      ::close(out[1]);
+      if (asUser && (::setgid(*asUser) != 0 || ::setuid(*asUser) != 0)) ::_exit(126);
+      std::vector<char*> raw;
+      for (auto& a : argv) raw.push_back(a.data());
+      raw.push_back(nullptr);
+      ::execv(raw[0], raw.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    GameRun run;
+    std::array<char, 4096> buffer{};
+    for (ssize_t n; (n = ::read(out[0], buffer.data(), buffer.size())) > 0;) run.output.append(buffer.data(), n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+
+  // A second name for the game binary in the scratch folder, with a data
+  // folder beside it whose files all lead to the built ones except those
+  // the test writes itself. Returns the binary's new path.
+  std::string gameWithOwnData() {
+    const std::filesystem::path binary = GORVANTA_BINARY;
+    const std::filesystem::path built = binary.parent_path() / "data";
+    for (const auto& e : std::filesystem::recursive_directory_iterator(built)) {
+      const auto to = dir_ / "game" / "data" / std::filesystem::relative(e.path(), built);
+      if (e.is_directory()) {
+        std::filesystem::create_directories(to);
+      } else {
+        std::filesystem::create_symlink(e.path(), to);
+      }
+    }
+    std::filesystem::create_hard_link(binary, dir_ / "game" / "gorvanta");
+    return path("game/gorvanta");
+  }
+  // Replaces one file of the data folder that gameWithOwnData made.
+  void writeGameData(const std::string& relative, const std::string& text) {
+    std::filesystem::remove(dir_ / "game" / "data" / relative);
+    write("game/data/" + relative, text);
+  }
+
+  // Every line of the event log, each of which must be JSON.
+  std::vector<nlohmann::json> events(const std::string& name) const {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(read(name));
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      EXPECT_FALSE(j.is_discarded()) << "not JSON: " << line;
+      out.push_back(j);
+    }
+    return out;
+  }
+  std::vector<std::string> consoleTexts(const std::string& name) const {
+    std::vector<std::string> out;
+    for (const auto& e : events(name))
+      if (e.value("event", "") == "console") out.push_back(e["text"]);
+    return out;
+  }
+
+  std::filesystem::path dir_;
+  static inline int counter_ = 0;
+};
