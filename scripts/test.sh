@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal
-# build, and one with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, and one with AddressSanitizer and UndefinedBehaviorSanitizer; then
+# runs each fuzz target for a few seconds on its committed corpus.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -13,3 +14,5 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 bash "$root/scripts/build.sh" build-asan -DGORVANTA_SANITIZE=ON
 (cd "$root/build-asan" && ctest --output-on-failure -j"$jobs")
+
+bash "$root/scripts/fuzz.sh" "${GORVANTA_FUZZ_SECONDS:-5}"
