@@ -6,6 +6,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,10 +48,10 @@ class BadInputFixture : public ::testing::Test {
     return s.str();
   }
 
-  // Runs `binary --headless --data-dir DIR/data ARGS`; with asUser, as that
-  // user (the caller must be root), which is how a root test meets a file
-  // it may not read.
-  GameRun runGame(const std::vector<std::string>& args, std::optional<uid_t> asUser = std::nullopt,
+  // Runs `binary --headless --data-dir DIR/data ARGS`. With filePermissions,
+  // as root too: the game may then read and write only what the files'
+  // modes allow it, as any other user.
+  GameRun runGame(const std::vector<std::string>& args, bool filePermissions = false,
                   const std::string& binary = GORVANTA_BINARY) const {
     std::vector<std::string> argv = {binary, "--headless", "--data-dir", path("data")};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -62,7 +63,12 @@ class BadInputFixture : public ::testing::Test {
       ::dup2(out[1], 2);
       ::close(out[0]);
       ::close(out[1]);
-      if (asUser && (::setgid(*asUser) != 0 || ::setuid(*asUser) != 0)) ::_exit(126);
+      // Root's power over file modes is dropped from what the game may
+      // ever hold, so that the program it becomes starts without it.
+      if (filePermissions && ::geteuid() == 0 &&
+          (::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+           ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
+        ::_exit(126);
       std::vector<char*> raw;
       for (auto& a : argv) raw.push_back(a.data());
       raw.push_back(nullptr);

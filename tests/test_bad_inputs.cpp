@@ -13,7 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kNobody = 65534;
 constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD, what a bad byte becomes
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -24,16 +23,11 @@ TEST_F(BadInputs, ADefaultsFileThatCannotBeReadIsReportedAndNeverSavedOver) {
   const std::string kept = "lastLevel=12\nmusicSettings=0\n";
   const std::string defaults = write("data/defaults", kept);
   ::chmod(defaults.c_str(), 0);
-  // Anyone may write the folder, so only the store keeps the file whole.
-  fs::permissions(path("data"), fs::perms::all);
-  fs::permissions(dir_, fs::perms::all);
-  std::optional<uid_t> user;
-  if (::geteuid() == 0) user = kNobody;  // root reads any file
 
   // Each tap on the music switch saves at once.
   const std::string script = write("s.txt", "500 tap 342 95\n1500 tap 280 95\n");
-  auto run = runGame({"--scene", "settings", "--script", script, "--events", path("data/events.jsonl")}, user);
-  ASSERT_NE(run.status, 126) << "could not become an unprivileged user";
+  auto run = runGame({"--scene", "settings", "--script", script, "--events", path("data/events.jsonl")}, true);
+  ASSERT_NE(run.status, 126) << "could not give up root's power over file modes";
   EXPECT_EQ(run.status, 0) << run.output;
   const std::string err = "err " + defaults + ": Permission denied";
   auto console = consoleTexts("data/events.jsonl");
@@ -101,7 +95,7 @@ TEST_F(BadInputs, ALevelThatDoesNotBuildEndsAHeadlessRunWithTheReason) {
   const std::string game = gameWithOwnData();
   // A parse error quotes the file's text, here bytes that are not UTF-8.
   writeGameData("levels/level3.json", "{\"level\": 3, \"theme\": \xff\xfe}");
-  auto run = runGame({"--scene", "level3", "--events", path("events.jsonl")}, std::nullopt, game);
+  auto run = runGame({"--scene", "level3", "--events", path("events.jsonl")}, false, game);
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_TRUE(contains(run.output, "error: scene level3 failed: ")) << run.output;
   EXPECT_TRUE(contains(run.output, "level3.json")) << run.output;
@@ -111,7 +105,7 @@ TEST_F(BadInputs, ALevelThatDoesNotBuildEndsAHeadlessRunWithTheReason) {
   EXPECT_TRUE(contains(console[0], "error: scene level3 failed: ")) << console[0];
 
   // Only the level asked for fails: the others still play.
-  EXPECT_EQ(runGame({"--scene", "level2", "--until", "100"}, std::nullopt, game).status, 0);
+  EXPECT_EQ(runGame({"--scene", "level2", "--until", "100"}, false, game).status, 0);
 }
 
 TEST_F(BadInputs, AScriptOrEventLogThatCannotBeUsedEndsTheRunWithAMessage) {
