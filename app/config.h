@@ -13,7 +13,5 @@ inline constexpr int kContentWidth = 320;
 inline constexpr int kContentHeight = 480;
 inline constexpr int kFramesPerSecond = 60;
 inline constexpr double kDoubleResolutionScale = 2.0;
-inline constexpr int kMusicChannel = 1;
-inline constexpr double kMusicFadeInMs = 3000;
 
 }  // namespace app::config

@@ -10,6 +10,7 @@
 #include "app/slider.h"
 #include "engine/engine.h"
 #include "rules/level_state.h"
+#include "store/level_results.h"
 #include "store/property.h"
 
 namespace app {
@@ -21,6 +22,24 @@ constexpr double kBadgeX = 38, kBadgeY = 47;
 constexpr double kBadgeWidth = 61, kBadgeHeight = 59;
 constexpr double kDigitWidth = 15, kDigitHeight = 19;
 constexpr double kTensX = 30, kUnitsX = 45;
+// The chevrons stand in the gaps between the resting card and its
+// neighbours, where no resting card covers them (card 1 reaches x 405, the
+// card after the resting one starts at x 434), above the carousel. They
+// take taps only, so a drag across them still moves the cards.
+constexpr double kChevronY = 161.5;
+constexpr double kPreviousX = 66, kNextX = 419;
+constexpr double kChevronWidth = 24, kChevronHeight = 48;
+
+std::shared_ptr<engine::Image> chevron(const char* image, const char* tag, double x, int direction) {
+  auto button = engine::Image::create(image, kChevronWidth, kChevronHeight);
+  button->name = tag;
+  button->setPosition(x, kChevronY);
+  button->onTap = [direction](engine::TapEvent&) {
+    slider::stepSlide(direction);
+    return true;
+  };
+  return button;
+}
 
 // A level card: a group drawn around its centre. Its picture spans
 // (0, 0) to (301, 213) in card coordinates; `place` converts them.
@@ -48,6 +67,27 @@ std::shared_ptr<Card> renderSlide(int level, const std::string& picture) {
     card->place(digit(level % 10), kUnitsX, kBadgeY);
   }
   return card;
+}
+
+// A finished level's card shows its best result along its bottom edge: the
+// stars on the left, the score on the right, drawn with the score digits.
+constexpr double kResultY = 192, kStarSize = 24, kFirstStarX = 118, kStarStep = 26;
+constexpr double kResultDigitWidth = 11, kResultDigitHeight = 14, kScoreRight = 286;
+
+void showResult(Card& card, const results::LevelResult& result) {
+  for (int i = 0; i < 3; ++i) {
+    auto star = engine::Image::create(i < result.stars ? "star_on.png" : "star_off.png", kStarSize, kStarSize);
+    star->name = "cardStar";
+    card.place(star, kFirstStarX + i * kStarStep, kResultY);
+  }
+  const std::string digits = std::to_string(result.score);
+  double right = kScoreRight;
+  for (auto d = digits.rbegin(); d != digits.rend(); ++d) {
+    auto digit = engine::Image::create(std::string("o") + *d + ".png", kResultDigitWidth, kResultDigitHeight);
+    digit->name = "cardScore";
+    card.place(digit, right - kResultDigitWidth / 2, kResultY);
+    right -= kResultDigitWidth * 0.8;
+  }
 }
 
 bool openLevel(const Card& card) {
@@ -81,10 +121,13 @@ class LevelsChooser : public engine::Scene {
           renderSlide(n, locked ? "level_select_img_locked.png" : "level_select_img_" + std::to_string(n) + ".png");
       card->locked = locked;
       card->id = n;
+      if (auto result = results::best(n)) showResult(*card, *result);
       // The handler lives on the card, so the card outlives every call.
       card->onTap = [self = card.get()](engine::TapEvent&) { return openLevel(*self); };
       slider::addSlide(card);
     }
+    game_->insert(chevron("chooser_previous.png", "chooserPrevious", kPreviousX, -1));
+    game_->insert(chevron("chooser_next.png", "chooserNext", kNextX, 1));
     game_->insert(menuArea_);
     game_->insert(settingsArea_);
     slider::tapCb(lastLevel);

@@ -1,9 +1,9 @@
 // The main menu: a picture with two invisible tap areas drawn on it, the
 // play button (tilted by -2 degrees) and the settings button.
-#include "app/app_audio.h"
 #include "app/scene_area.h"
 #include "app/scene_table.h"
 #include "engine/engine.h"
+#include "rules/app_audio.h"
 #include "rules/level_state.h"
 #include "store/property.h"
 
@@ -22,11 +22,11 @@ class MainMenu : public engine::Scene {
   }
 
   engine::GroupPtr create() override {
-    AppAudio& audio = appAudio();
-    stopChannel(audio.duringGameplayBackgroundChannel);
+    rules::AppAudio& audio = rules::appAudio();
+    rules::stopChannel(audio.duringGameplayBackgroundChannel);
     auto store = property::init();
     if (store.getProperty("musicSettings", 1).asNumber() == 1.0) {
-      if (auto channel = playMusic(audio.mainMenuMusic)) audio.mainMenuMusicChannel = channel;
+      if (auto channel = rules::playMusic(audio.mainMenuMusic)) audio.mainMenuMusicChannel = channel;
     }
     game_->insert(background_);
     game_->insert(playArea_);

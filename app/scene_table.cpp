@@ -1,8 +1,8 @@
 #include "app/scene_table.h"
 
 #include "app/startup.h"
-#include "levels/catalogue.h"
 #include "levels/level_scene.h"
+#include "levels/reader/catalogue.h"
 
 namespace app {
 

@@ -7,10 +7,10 @@
 #include <array>
 #include <memory>
 
-#include "app/app_audio.h"
 #include "app/scene_area.h"
 #include "app/scene_table.h"
 #include "engine/engine.h"
+#include "rules/app_audio.h"
 #include "rules/level_state.h"
 #include "store/property.h"
 
@@ -23,11 +23,11 @@ struct Area {
 };
 
 void startMenuMusic() {
-  AppAudio& audio = appAudio();
-  if (auto channel = playMusic(audio.mainMenuMusic)) audio.mainMenuMusicChannel = channel;
+  rules::AppAudio& audio = rules::appAudio();
+  if (auto channel = rules::playMusic(audio.mainMenuMusic)) audio.mainMenuMusicChannel = channel;
 }
 
-void stopMenuMusic() { stopChannel(appAudio().mainMenuMusicChannel); }
+void stopMenuMusic() { rules::stopChannel(rules::appAudio().mainMenuMusicChannel); }
 
 // One side of a switch: its image, the tap area that shows it, and what
 // the tap does besides storing and saving (may be null).
@@ -45,16 +45,20 @@ struct SwitchLayout {
   Side for1, for0;
 };
 
+// The three switches stand one above the other at the same size, centred
+// on one line, each area over its half of the switch.
+constexpr double kSwitchX = 315, kSwitchWidth = 113, kSwitchHeight = 33;
+constexpr double kOnLeft = 315, kOffLeft = 260, kAreaWidth = 55, kAreaHeight = 50;
 constexpr std::array<SwitchLayout, 3> kSwitches = {{
-    {property::kMusicSettings, 113, 33, 310, 95,
-     Side{"level-settings-ON.png", {"musicOnArea", 315, 70, 55, 50}, startMenuMusic},
-     Side{"level-settings-OFF.png", {"musicOffArea", 253, 70, 55, 50}, stopMenuMusic}},
-    {property::kSoundSettings, 113, 33, 320, 163,
-     Side{"level-settings-ON.png", {"soundOnArea", 325, 138, 55, 50}, nullptr},
-     Side{"level-settings-OFF.png", {"soundOffArea", 265, 138, 55, 50}, nullptr}},
-    {property::kDifficultyLevelSettings, 97, 25, 315, 230,
-     Side{"level-settings-Normal.png", {"normalArea", 320, 205, 50, 45}, nullptr},
-     Side{"level-settings-Easy.png", {"easyArea", 262, 205, 50, 45}, nullptr}},
+    {property::kMusicSettings, kSwitchWidth, kSwitchHeight, kSwitchX, 95,
+     Side{"level-settings-ON.png", {"musicOnArea", kOnLeft, 70, kAreaWidth, kAreaHeight}, startMenuMusic},
+     Side{"level-settings-OFF.png", {"musicOffArea", kOffLeft, 70, kAreaWidth, kAreaHeight}, stopMenuMusic}},
+    {property::kSoundSettings, kSwitchWidth, kSwitchHeight, kSwitchX, 163,
+     Side{"level-settings-ON.png", {"soundOnArea", kOnLeft, 138, kAreaWidth, kAreaHeight}, nullptr},
+     Side{"level-settings-OFF.png", {"soundOffArea", kOffLeft, 138, kAreaWidth, kAreaHeight}, nullptr}},
+    {property::kDifficultyLevelSettings, kSwitchWidth, kSwitchHeight, kSwitchX, 230,
+     Side{"level-settings-Normal.png", {"normalArea", kOnLeft, 205, kAreaWidth, kAreaHeight}, nullptr},
+     Side{"level-settings-Easy.png", {"easyArea", kOffLeft, 205, kAreaWidth, kAreaHeight}, nullptr}},
 }};
 constexpr Area kBackArea = {"settingsBackArea", 350, 290, 115, 30};
 

@@ -28,6 +28,7 @@ struct Carousel {
   // a touch that never moves is released with the movement before it.
   double lastMovement = 0;
   std::optional<engine::TweenId> snap;
+  int snapTarget = 1;  // the card the running snap goes to
 };
 
 Carousel& carousel() { return engine::Engine::current().module<Carousel>(); }
@@ -89,6 +90,18 @@ void addSlide(const engine::ObjectPtr& card) {
 
 void tapCb(int k) { snapToSlide(k, kTapCbSpeed); }
 
+engine::ObjectPtr settledSlide() {
+  Carousel& c = carousel();
+  return c.slides ? c.slides->child(static_cast<size_t>(c.settled - 1)) : nullptr;
+}
+
+void stepSlide(int direction) {
+  Carousel& c = carousel();
+  if (!c.slides || c.dragging) return;
+  const int from = c.snap ? c.snapTarget : c.settled;
+  snapToSlide(std::clamp(from + direction, 1, slideCount(c)), kSnapSpeed);
+}
+
 void startDrag(const engine::TouchEvent& event) {
   Carousel& c = carousel();
   c.dragging = true;
@@ -133,6 +146,7 @@ void endDrag(const engine::TouchEvent&) {
 void snapToSlide(int k, double speed) {
   Carousel& c = carousel();
   cancelSnap(c);
+  c.snapTarget = k;
   const double destination = -(k - 1) * kSlideSpacing;
   const double durationMs = 1000.0 * std::abs(c.slides->x() - destination) / std::abs(speed);
   c.snap = engine::Engine::current().tweens().to(

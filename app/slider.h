@@ -40,6 +40,11 @@ const engine::GroupPtr& getSprite();
 void addSlide(const engine::ObjectPtr& card);
 // Glides to card k at kTapCbSpeed.
 void tapCb(int k);
+// The card the carousel last came to rest on, if it has cards.
+engine::ObjectPtr settledSlide();
+// Glides one card back (-1) or on (+1) at kSnapSpeed from the card it
+// rests on or is gliding to; at either end it stays.
+void stepSlide(int direction);
 
 // The touch phases: began starts a drag, ended ends it, every other phase
 // moves it.

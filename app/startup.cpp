@@ -1,14 +1,15 @@
 #include "app/startup.h"
 
-#include "app/app_audio.h"
 #include "app/config.h"
+#include "app/keys.h"
 #include "app/scene_table.h"
 #include "engine/engine.h"
+#include "rules/app_audio.h"
 
 namespace app {
 
 void startUp(engine::Engine& engine, const std::string& startScene) {
-  AppAudio& audio = appAudio();
+  rules::AppAudio& audio = rules::appAudio();
   if (engine.audio().otherAudioPlaying()) {
     engine.audio().setAmbient();
     audio.bgMusic = true;
@@ -20,6 +21,7 @@ void startUp(engine::Engine& engine, const std::string& startScene) {
   engine.log().write("start", {{"version", config::kVersion}, {"bgMusic", audio.bgMusic}});
   // There is no status bar to hide on the desktop.
   registerScenes(engine.scenes());
+  engine.input().setKeyHandler([&engine](const engine::KeyInput& key) { onKey(engine, key); });
   engine.scenes().gotoScene("mainMenu", engine::Effect::None);
   if (!startScene.empty() && startScene != "mainMenu") engine.scenes().gotoScene(startScene, engine::Effect::None);
 }

@@ -1,102 +1,98 @@
-// The cost of one frame of level 1 while a blast is on: the potato of the
-// level's winning shot has exploded by the figure and its animation plays.
-// Three measures: the whole game frame (input, timers, tweens, physics with
-// the collision rules, blast timers, sprites, scenes), the physics world's
-// step alone, and drawing the stage into an offscreen picture.
+// The game frame of every level against a bare Box2D step of the same
+// world, in the same run: each iteration times one whole game frame (script,
+// input, timers, tweens, physics with the collision rules, sprites, scene
+// switches) and then one step of a bare copy of that level's world, made
+// from the game's own world and kept in step with it. The counters give both
+// times and their ratio.
+//   standing: the level from a fresh start, figures in place, no shot;
+//   replay:   the level's stored winning shots played from the start.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <memory>
-
-#include "app/game_hooks.h"
-#include "engine/headless.h"
-#include "engine/renderer.h"
-#include "rules/rules_module.h"
+#include "bare_world.h"
+#include "bench_levels.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+// The bare copy is made again this often so that it stays the game's world
+// (potatoes come and go, blasts remove figures) ...
+constexpr int kFramesPerCopy = 30;
+// ... and is stepped this often untimed after each copy, so that it has
+// found its contacts as the game's world has.
+constexpr int kWarmUpSteps = 3;
+// Figures get their bodies one second in.
+constexpr double kStandingFromMs = 1050;
+constexpr double kStandingForMs = 10000;
 
-// Level 1 from a fresh start, played up to the first frame of the blast of
-// its winning shot.
-class BlastingLevel {
- public:
-  BlastingLevel() {
-    dir_ = fs::temp_directory_path() / ("gorvanta-bench-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::RuntimeOptions o;
-    o.headless = true;
-    o.scene = "level1";
-    o.dataDir = dir_.string();
-    o.assets = GORVANTA_ASSET_DIR;
-    session_ = std::make_unique<engine::HeadlessSession>(o, app::gameHooks());
-    session_->queue("1100 shot -30 1.4\n");
-    while (!blasting() && session_->engine().now() < 10000) session_->frame();
-    if (!blasting()) throw std::runtime_error("level 1's winning shot made no blast");
-  }
-  ~BlastingLevel() {
-    session_.reset();
-    fs::remove_all(dir_);
-  }
-  // The explosion's animation still plays.
-  bool blasting() {
-    auto* e = rules::rulesModule().currentExplosion.get();
-    return e && e->playing();
-  }
-  engine::HeadlessSession& session() { return *session_; }
-  engine::Engine& engine() { return session_->engine(); }
-
- private:
-  fs::path dir_;
-  std::unique_ptr<engine::HeadlessSession> session_;
+struct Totals {
+  double frame = 0, step = 0;
+  double bodies = 0, awake = 0;
+  int64_t frames = 0;
 };
 
-// Runs body once per iteration while a blast is on, starting a new level
-// whenever the animation has ended (untimed, or outside the manual time).
-template <typename Body>
-void duringBlasts(benchmark::State& state, Body body) {
-  auto level = std::make_unique<BlastingLevel>();
+void report(benchmark::State& state, const Totals& t) {
+  if (t.frames == 0) return;
+  const double n = static_cast<double>(t.frames);
+  state.counters["frame_us"] = 1e6 * t.frame / n;
+  state.counters["step_us"] = 1e6 * t.step / n;
+  state.counters["frame/step"] = t.frame / t.step;
+  state.counters["bodies"] = t.bodies / n;
+  state.counters["awake"] = t.awake / n;
+}
+
+void gameFrameAgainstBareStep(benchmark::State& state, int level, const std::string& script, double until) {
+  std::unique_ptr<bench::LevelRun> run;
+  std::unique_ptr<b2World> bare;
+  int sinceCopy = 0;
+  Totals t;
   for (auto _ : state) {
-    if (!level->blasting()) {
-      state.PauseTiming();
-      level = std::make_unique<BlastingLevel>();
-      state.ResumeTiming();
+    if (!run || run->engine().now() > until) {
+      run = std::make_unique<bench::LevelRun>(level, script);
+      run->runTo(kStandingFromMs);
+      bare.reset();
     }
-    body(*level, state);
+    if (!bare || sinceCopy == kFramesPerCopy) {
+      bare = bench::copyOfWorld(run->engine().physics().world());
+      for (int i = 0; i < kWarmUpSteps; ++i) {
+        run->session().frame();
+        bench::bareStep(*bare);
+      }
+      sinceCopy = 0;
+    }
+    const double frame = bench::seconds([&] { run->session().frame(); });
+    const double step = bench::seconds([&] { bench::bareStep(*bare); });
+    ++sinceCopy;
+    state.SetIterationTime(frame);
+    t.frame += frame;
+    t.step += step;
+    t.bodies += bench::bodies(*bare);
+    t.awake += bench::awakeBodies(*bare);
+    ++t.frames;
   }
+  report(state, t);
 }
 
-void BM_GameFrameDuringBlast(benchmark::State& state) {
-  duringBlasts(state, [](BlastingLevel& level, benchmark::State&) { level.session().frame(); });
-}
-BENCHMARK(BM_GameFrameDuringBlast)->Unit(benchmark::kMicrosecond);
+void setup(benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3); }
 
-// Times only what is measured; the rest of the frame keeps the blast going.
-template <typename Measured>
-double seconds(Measured measured) {
-  const auto start = std::chrono::steady_clock::now();
-  measured();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The last command of a stored solution is its quit; the replay ends there.
+double endOf(const std::string& script) {
+  auto commands = engine::parseScriptText(script);
+  return commands.empty() ? 0 : commands.back().time - 1;
 }
 
-void BM_PhysicsStepDuringBlast(benchmark::State& state) {
-  duringBlasts(state, [](BlastingLevel& level, benchmark::State& s) {
-    s.SetIterationTime(seconds([&] { level.engine().physics().world().Step(1.0f / 60.0f, 8, 3); }));
-    level.session().frame();
-  });
-}
-BENCHMARK(BM_PhysicsStepDuringBlast)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-void BM_DrawDuringBlast(benchmark::State& state) {
-  auto renderer = engine::Renderer::offscreen(1);
-  duringBlasts(state, [&](BlastingLevel& level, benchmark::State& s) {
-    s.SetIterationTime(seconds([&] { renderer->draw(level.engine().stage()); }));
-    level.session().frame();
-  });
-}
-BENCHMARK(BM_DrawDuringBlast)->UseManualTime()->Unit(benchmark::kMicrosecond);
+const bool registered = [] {
+  bench::registerPerLevel(
+      "GameFrame/standing",
+      [](benchmark::State& s, int level) { gameFrameAgainstBareStep(s, level, "", kStandingFromMs + kStandingForMs); },
+      setup);
+  bench::registerPerLevel(
+      "GameFrame/replay",
+      [](benchmark::State& s, int level) {
+        const std::string script = bench::storedSolution(level);
+        if (script.empty()) return s.SkipWithError("no stored solution");
+        gameFrameAgainstBareStep(s, level, script, endOf(script));
+      },
+      setup);
+  return true;
+}();
 
 }  // namespace

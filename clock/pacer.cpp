@@ -11,6 +11,15 @@ namespace {
 
 engine::Engine& eng() { return engine::Engine::current(); }
 
+// Records may be cancelled while the engine shuts down, when its timers
+// and tweens have gone already.
+void cancelTimer(engine::TimerId id) {
+  if (auto* e = engine::Engine::currentOrNull()) e->timers().cancel(id);
+}
+void cancelTween(engine::TweenId id) {
+  if (auto* e = engine::Engine::currentOrNull()) e->tweens().cancel(id);
+}
+
 // Walks from the newest record to the oldest, so that dropping one does
 // not skip the next.
 template <typename Record>
@@ -73,7 +82,7 @@ void PausableTimer::resume() {
 }
 
 void PausableTimer::cancel() {
-  eng().timers().cancel(t_);
+  cancelTimer(t_);
   shouldRemove_ = true;
   callback_ = nullptr;
 }
@@ -110,7 +119,7 @@ void PausableTransition::resume() {
 }
 
 void PausableTransition::cancel() {
-  eng().tweens().cancel(t_);
+  cancelTween(t_);
   shouldRemove_ = true;
 }
 
@@ -150,7 +159,5 @@ void Pacer::pauseAllTimers() { pass(timers_, &PausableTimer::pause); }
 void Pacer::resumeAllTimers() { pass(timers_, &PausableTimer::resume); }
 void Pacer::pauseAllTransitions() { pass(transitions_, &PausableTransition::pause); }
 void Pacer::resumeAllTransitions() { pass(transitions_, &PausableTransition::resume); }
-
-Pacer& pacer() { return eng().module<Pacer>(); }
 
 }  // namespace gameclock

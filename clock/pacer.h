@@ -1,5 +1,5 @@
-// The pacer: the one registry of timers and tweens that can be frozen and
-// resumed together (the in-game overlays do so while they show). A paused
+// The pacer: a registry of timers and tweens that can be frozen and
+// resumed together (each level visit has its own) (the in-game overlays do so while they show). A paused
 // timer runs after the part of its interval that was left; a paused tween
 // moves on from where it stopped to the same end values in the time that
 // was left. A registry-wide speed scales every duration armed from then on
@@ -136,8 +136,5 @@ class Pacer {
   std::vector<std::shared_ptr<PausableTimer>> timers_;  // oldest first
   std::vector<std::shared_ptr<PausableTransition>> transitions_;
 };
-
-// The registry of the run, made on first use.
-Pacer& pacer();
 
 }  // namespace gameclock

@@ -90,11 +90,9 @@ double read(const DisplayObject& o, int which) {
   }
 }
 
+// Alpha and scales; the pose goes through DisplayObject::steer.
 void write(DisplayObject& o, int which, double v) {
   switch (which) {
-    case kX: o.setX(v); break;
-    case kY: o.setY(v); break;
-    case kRotation: o.setRotation(v); break;
     case kAlpha: o.setAlpha(v); break;
     case kXScale: o.setScale(v, o.yScale()); break;
     default: o.setScale(o.xScale(), v); break;
@@ -146,7 +144,16 @@ void Tweens::update() {
     double p = e.params.time <= 0 ? 1.0 : elapsed / e.params.time;
     bool done = p >= 1.0 - 1e-9;
     double k = done ? 1.0 : ease(e.params.easing, p);
-    for (const Prop& prop : e.props) write(*target, prop.which, done ? prop.to : prop.from + (prop.to - prop.from) * k);
+    std::optional<double> pose[3];  // x, y and rotation go to the object together
+    for (const Prop& prop : e.props) {
+      double v = done ? prop.to : prop.from + (prop.to - prop.from) * k;
+      if (prop.which <= kRotation) {
+        pose[prop.which] = v;
+      } else {
+        write(*target, prop.which, v);
+      }
+    }
+    if (pose[kX] || pose[kY] || pose[kRotation]) target->steer(pose[kX], pose[kY], pose[kRotation]);
     if (done) {
       e.cancelled = true;
       auto onComplete = std::move(e.params.onComplete);

@@ -13,12 +13,13 @@ const char* kUsage =
     "  --until MS            stop after MS milliseconds of virtual time (headless; default: end of script + 100)\n"
     "  --script FILE         input script; \"-\" reads standard input\n"
     "  --events FILE         write the event log to FILE; \"-\" is standard output\n"
-    "  --data-dir DIR        the documents directory holding \"defaults\"\n"
+    "  --data-dir DIR        the documents directory holding \"defaults\" (headless default: a temporary folder)\n"
     "  --assets DIR          where the images and sounds are\n"
     "  --scene NAME          after start-up, enter scene NAME instead of the main menu\n"
     "  --other-audio         start up as if another app's audio were playing\n"
     "  --scale N             headless screenshots at N times the stage size (default 1)\n"
     "  --fullscreen          windowed mode only\n"
+    "  --stretch             stretch the stage to fill the window or screen without keeping its shape\n"
     "  --help, --version\n";
 }  // namespace
 
@@ -47,6 +48,8 @@ CommandLine parseCommandLine(int argc, char** argv, RuntimeOptions& out) {
       out.otherAudio = true;
     } else if (a == "--fullscreen") {
       out.fullscreen = true;
+    } else if (a == "--stretch") {
+      out.stretch = true;
     } else if (a == "--until") {
       if (!value(v)) return bad("--until needs a time in milliseconds");
       std::istringstream s(v);

@@ -71,6 +71,15 @@ void DisplayObject::setRotation(double degrees) {
   if (body_) body_->moveTo(x_, y_, rotation_);
 }
 
+void DisplayObject::steer(std::optional<double> x, std::optional<double> y, std::optional<double> rotation) {
+  if (body_ && body_->type() == BodyType::Kinematic) {
+    body_->driveTo(x, y, rotation);
+    return;
+  }
+  if (x || y) setPosition(x.value_or(x_), y.value_or(y_));
+  if (rotation) setRotation(*rotation);
+}
+
 void DisplayObject::setScale(double sx, double sy) {
   xScale_ = sx;
   yScale_ = sy;
@@ -93,9 +102,30 @@ void DisplayObject::removeSelf() {
   destroyBody();
   onTouch = nullptr;
   onTap = nullptr;
-  onPreCollision = nullptr;
-  onPostCollision = nullptr;
-  onCollisionBegan = nullptr;
+  listeners_.clear();
+}
+
+void DisplayObject::setCollisionListener(ContactPhase phase, const std::string& key, CollisionHandler handler) {
+  auto same = [&](const Listener& l) { return l.phase == phase && l.key == key; };
+  auto it = std::find_if(listeners_.begin(), listeners_.end(), same);
+  if (!handler) {
+    if (it != listeners_.end()) listeners_.erase(it);
+  } else if (it != listeners_.end()) {
+    it->handler = std::move(handler);
+  } else if (alive_) {
+    listeners_.push_back({phase, key, std::move(handler)});
+  }
+}
+
+bool DisplayObject::listensTo(ContactPhase phase) const {
+  return std::any_of(listeners_.begin(), listeners_.end(), [phase](const Listener& l) { return l.phase == phase; });
+}
+
+std::vector<CollisionHandler> DisplayObject::collisionListeners(ContactPhase phase) const {
+  std::vector<CollisionHandler> out;
+  for (const auto& l : listeners_)
+    if (l.phase == phase) out.push_back(l.handler);
+  return out;
 }
 
 void DisplayObject::attachBody(std::unique_ptr<Body> body) {

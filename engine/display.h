@@ -43,6 +43,11 @@ using TouchHandler = std::function<bool(TouchEvent&)>;
 using TapHandler = std::function<bool(TapEvent&)>;
 using CollisionHandler = std::function<void(class DisplayObject& self, DisplayObject& other)>;
 
+// When a collision listener hears of a contact: as it begins, before the
+// solver resolves it, after the solver has resolved it. Every listener is
+// called after the step, so it may change the world freely.
+enum class ContactPhase { Began, Pre, Post };
+
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
   virtual ~DisplayObject();
@@ -53,6 +58,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // The rules tag.
   std::string name;
+  // The name the level data gives this one object; empty for most.
+  std::string id;
 
   double x() const { return x_; }
   double y() const { return y_; }
@@ -69,6 +76,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void setY(double y) { setPosition(x_, y); }
   void setRotation(double degrees);
   void setScale(double sx, double sy);
+  // Moves the object as a tween does: one with a kinematic body is driven
+  // there through the body's velocity, arriving with the next physics step,
+  // so what rests on it is carried and what it meets is struck; any other
+  // object is placed at once. Unset values stay as they are.
+  void steer(std::optional<double> x, std::optional<double> y, std::optional<double> rotation);
   void setAlpha(double a);
   void setVisible(bool v) { visible_ = v; }
   void setRefPoint(RefPoint r) { ref_ = r; }
@@ -96,9 +108,13 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   TouchHandler onTouch;
   TapHandler onTap;
-  CollisionHandler onPreCollision;
-  CollisionHandler onPostCollision;
-  CollisionHandler onCollisionBegan;
+  // Several listeners may hear one object's contacts (a shared rule and a
+  // machine, say); each has a key, and setting a key again replaces its
+  // listener. An empty handler removes it.
+  void setCollisionListener(ContactPhase phase, const std::string& key, CollisionHandler handler);
+  bool listensTo(ContactPhase phase) const;
+  // The listeners of a phase, in the order they were first set.
+  std::vector<CollisionHandler> collisionListeners(ContactPhase phase) const;
 
   Body* body() const { return body_.get(); }
   bool hasBody() const { return body_ != nullptr; }
@@ -125,6 +141,12 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Group* parent_ = nullptr;
   std::unique_ptr<Body> body_;
   std::vector<std::pair<std::string, double>> fields_;
+  struct Listener {
+    ContactPhase phase;
+    std::string key;
+    CollisionHandler handler;
+  };
+  std::vector<Listener> listeners_;
 };
 
 using ObjectPtr = std::shared_ptr<DisplayObject>;

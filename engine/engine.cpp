@@ -53,23 +53,12 @@ std::string Engine::documentPath(const std::string& file) const {
   return (std::filesystem::path(documentsDir_) / file).string();
 }
 
-void Engine::tickSprites(const GroupPtr& g) {
-  auto children = g->children();
-  for (const auto& c : children) {
-    if (auto* s = dynamic_cast<Sprite*>(c.get())) {
-      s->tick(kFrameMs);
-    } else if (auto sub = std::dynamic_pointer_cast<Group>(c)) {
-      tickSprites(sub);
-    }
-  }
-}
-
 void Engine::frame() {
   input_.dispatchPending(clock_.now());
   timers_.update();
   tweens_.update();
   physics_->step();
-  tickSprites(stage_);
+  sprites_.tick(kFrameMs, *stage_);
   scenes_.update();
 }
 

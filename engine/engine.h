@@ -3,6 +3,7 @@
 // the stage. Game modules reach it through Engine::current().
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -49,6 +50,7 @@ class Engine {
   Audio& audio() { return *audio_; }
   Input& input() { return input_; }
   SceneManager& scenes() { return scenes_; }
+  RunningSprites& sprites() { return sprites_; }
   EventLog& log() { return log_; }
   // The stage: every scene's group and everything shown stands in it.
   const GroupPtr& stage() const { return stage_; }
@@ -69,6 +71,16 @@ class Engine {
     return modules_.count(std::type_index(typeid(T))) != 0;
   }
 
+  // The game asks for the run to end; the runtime ends it after the frame.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Full screen on and off: the window's runtime sets what does it; headless
+  // there is no window and nothing happens.
+  void setFullscreenSwitch(std::function<void()> doIt) { fullscreenSwitch_ = std::move(doIt); }
+  void switchFullscreen() {
+    if (fullscreenSwitch_) fullscreenSwitch_();
+  }
+
   // One fixed frame: input, timers, tweens, physics, sprites, scene switches.
   void frame();
   // Moves the clock on to the next frame.
@@ -82,7 +94,6 @@ class Engine {
   struct Holder : HolderBase {
     T value;
   };
-  void tickSprites(const GroupPtr& g);
 
   EventLog log_;
   Clock clock_;
@@ -92,8 +103,11 @@ class Engine {
   std::unique_ptr<Audio> audio_;
   Input input_;
   SceneManager scenes_{*this};
+  RunningSprites sprites_;
   std::string documentsDir_;
   GroupPtr stage_;
+  bool quitRequested_ = false;
+  std::function<void()> fullscreenSwitch_;
   // Declared last, destroyed first: modules may hold display objects.
   std::unordered_map<std::type_index, std::shared_ptr<HolderBase>> modules_;
 };

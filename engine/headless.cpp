@@ -2,13 +2,18 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 namespace engine {
 
 HeadlessSession::HeadlessSession(const RuntimeOptions& o, const GameHooks& hooks, std::vector<ScriptCommand> script)
     : hooks_(hooks), started_(std::chrono::steady_clock::now()) {
   if (!o.assets.empty()) setAssetDir(o.assets);
-  EngineConfig cfg{false, o.otherAudio, o.dataDir, o.events};
+  std::string dataDir = o.dataDir;
+  if (dataDir.empty()) dataDir = scratchDir_.make();
+  EngineConfig cfg{false, o.otherAudio, dataDir, o.events};
   engine_ = std::make_unique<Engine>(cfg);
   player_ = std::make_unique<ScriptPlayer>(std::move(script), hooks_, o.scale);
   hooks_.boot(*engine_, o.scene);
@@ -18,6 +23,19 @@ HeadlessSession::HeadlessSession(const RuntimeOptions& o, const GameHooks& hooks
 HeadlessSession::~HeadlessSession() {
   player_.reset();
   engine_.reset();
+}
+
+std::string ScratchDir::make() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "gorvanta-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw FatalError("cannot make a temporary data folder: " + pattern);
+  path_ = pattern;
+  return path_;
+}
+
+ScratchDir::~ScratchDir() {
+  if (path_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
 }
 
 void HeadlessSession::queue(const std::string& scriptText) { player_->append(parseScriptText(scriptText)); }
@@ -31,6 +49,7 @@ bool HeadlessSession::frame() {
   engine_->frame();
   lastFrameMs_ = engine_->now();
   engine_->advance();
+  if (engine_->quitRequested()) quit_ = true;
   return true;
 }
 

@@ -11,9 +11,26 @@
 
 namespace engine {
 
+// A fresh temporary folder, removed with everything in it when the owner
+// goes.
+class ScratchDir {
+ public:
+  ScratchDir() = default;
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::string make();
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 class HeadlessSession {
  public:
-  // Boots the game (start-up, then options.scene) at virtual time 0.
+  // Boots the game (start-up, then options.scene) at virtual time 0. With
+  // no data folder given the run keeps its files in a temporary folder of
+  // its own, removed at the end: no headless run touches a player's save.
   HeadlessSession(const RuntimeOptions& options, const GameHooks& hooks, std::vector<ScriptCommand> script = {});
   ~HeadlessSession();
 
@@ -32,6 +49,7 @@ class HeadlessSession {
 
  private:
   const GameHooks& hooks_;
+  ScratchDir scratchDir_;  // declared before the engine: outlives it
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<ScriptPlayer> player_;
   std::chrono::steady_clock::time_point started_;

@@ -49,12 +49,48 @@ void Input::clearFocus() {
   }
 }
 
-void Input::push(Phase phase, int finger, double x, double y) { pending_.push_back(Raw{phase, finger, x, y}); }
+void Input::push(Phase phase, int finger, double x, double y) { pending_.push_back(Raw{phase, finger, x, y, {}}); }
+
+void Input::pushKey(const KeyEvent& key) {
+  pending_.push_back(Raw{Phase::Began, 0, 0, 0, KeyInput{KeyInput::Kind::Press, key}});
+}
+
+void Input::pushFocusLost() { pending_.push_back(Raw{Phase::Began, 0, 0, 0, KeyInput{KeyInput::Kind::FocusLost, {}}}); }
+
+void Input::press(DisplayObject& object) {
+  if (!object.alive()) return;
+  // Held for the whole press: a handler may remove the object.
+  ObjectPtr held = object.shared_from_this();
+  Bounds b = object.localBounds();
+  double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2, sx = 0, sy = 0;
+  object.worldTransform().apply(cx, cy, sx, sy);
+  TouchEvent ev;
+  ev.x = ev.xStart = sx;
+  ev.y = ev.yStart = sy;
+  ev.target = &object;
+  ev.time = now_;
+  for (Phase p : {Phase::Began, Phase::Ended}) {
+    ev.phase = p;
+    if (auto h = object.onTouch; h && object.alive()) h(ev);
+  }
+  TapEvent tapped{sx, sy, 0, &object};
+  if (auto h = object.onTap; h && object.alive()) h(tapped);
+}
 
 void Input::dispatchPending(double now) {
+  now_ = now;
   std::vector<Raw> batch;
   batch.swap(pending_);
-  for (const Raw& r : batch) deliver(r, now);
+  for (const Raw& r : batch) {
+    if (!r.key) {
+      deliver(r, now);
+    } else if (keyHandler_) {
+      KeyInput key = *r.key;
+      key.blocked = blocked_;
+      auto handler = keyHandler_;
+      handler(key);
+    }
+  }
 }
 
 void Input::deliver(const Raw& raw, double now) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/display.h"
@@ -36,6 +38,24 @@ constexpr double kTapSlopPx = 10.0;
 
 using StageHandlerId = int;
 
+// A key press (and its release), named as SDL names keys ("Escape",
+// "Return", "Space", "Left", "R", "F11"), with the modifiers held.
+struct KeyEvent {
+  std::string key;
+  bool ctrl = false, alt = false, shift = false;
+  bool operator==(const KeyEvent&) const = default;
+};
+
+// What the keyboard and the window tell the game, besides fingers.
+struct KeyInput {
+  enum class Kind { Press, FocusLost };
+  Kind kind = Kind::Press;
+  KeyEvent key;  // for a press
+  // Set while a scene transition runs: the game lets only the keys that
+  // act on the window and the run (full screen, quit) through then.
+  bool blocked = false;
+};
+
 class Input {
  public:
   // The stage's root group: objects are hit-tested under it.
@@ -59,8 +79,20 @@ class Input {
   // Raw finger input in stage coordinates, delivered in the frame's input
   // phase in the order it arrived.
   void push(Phase phase, int finger, double x, double y);
+  // Key presses and the window losing focus, delivered in the frame's
+  // input phase after the fingers that came before them. While input is
+  // blocked they arrive marked so.
+  void pushKey(const KeyEvent& key);
+  void pushFocusLost();
+  void setKeyHandler(std::function<void(const KeyInput&)> handler) { keyHandler_ = std::move(handler); }
+
   void dispatchPending(double now);
   size_t fingersDown() const { return fingers_.size(); }
+
+  // Presses an object as a finger tapping it would: its touch handler hears
+  // a began and an ended phase, then its tap handler a tap at its centre.
+  // Used by keys that stand for a button.
+  void press(DisplayObject& object);
 
  private:
   struct Finger {
@@ -73,6 +105,7 @@ class Input {
     Phase phase;
     int finger;
     double x, y;
+    std::optional<KeyInput> key;  // set for a key or focus event
   };
   void deliver(const Raw& raw, double now);
   void toStage(TouchEvent& ev);
@@ -86,6 +119,8 @@ class Input {
   std::vector<Raw> pending_;
   std::vector<std::pair<StageHandlerId, std::function<void(TouchEvent&)>>> stage_;
   StageHandlerId nextStage_ = 1;
+  std::function<void(const KeyInput&)> keyHandler_;
+  double now_ = 0;
 };
 
 }  // namespace engine

@@ -1,16 +1,15 @@
 #include "engine/physics.h"
 
+#include <algorithm>
 #include <cmath>
-#include <sstream>
+
+#include "engine/geometry/outline_check.h"
 
 namespace engine {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegPerRad = 180.0 / kPi;
-// How far a vertex may sit inside the line of its neighbours (in pixels) and
-// still count as convex; Box2D takes the hull of such outlines.
-constexpr double kConvexTolerancePx = 2.0;
 
 b2BodyType toB2(BodyType t) {
   switch (t) {
@@ -26,55 +25,56 @@ float metres(double px) { return static_cast<float>(px / kPixelsPerMetre); }
 Body* bodyOf(b2Fixture* f) { return reinterpret_cast<Body*>(f->GetBody()->GetUserData().pointer); }
 }  // namespace
 
-std::string validateOutline(const std::vector<double>& o) {
-  if (o.size() % 2 != 0) return "odd number of coordinates";
-  size_t n = o.size() / 2;
-  if (n < 3 || n > 8) return "has " + std::to_string(n) + " vertices (3 to 8 allowed)";
-  for (double v : o)
-    if (!std::isfinite(v)) return "has a coordinate that is not a number";
-  double area2 = 0;
-  for (size_t i = 0; i < n; ++i) {
-    size_t j = (i + 1) % n;
-    double dx = o[2 * j] - o[2 * i], dy = o[2 * j + 1] - o[2 * i + 1];
-    if (std::hypot(dx, dy) < 0.5)
-      return "has vertices " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " on one spot";
-    area2 += o[2 * i] * o[2 * j + 1] - o[2 * j] * o[2 * i + 1];
-  }
-  // y grows downwards, so a clockwise outline on screen has a positive area.
-  if (area2 <= 0) return "does not run clockwise";
-  if (area2 / 2 < 1.0) return "is degenerate (area under 1 px^2)";
-  for (size_t i = 0; i < n; ++i) {
-    size_t p = (i + n - 1) % n, q = (i + 1) % n;
-    double ex = o[2 * q] - o[2 * p], ey = o[2 * q + 1] - o[2 * p + 1];
-    double vx = o[2 * i] - o[2 * p], vy = o[2 * i + 1] - o[2 * p + 1];
-    double cross = ex * vy - ey * vx;  // > 0: vertex lies inside the chord
-    double inside = cross / std::hypot(ex, ey);
-    if (inside > kConvexTolerancePx) {
-      std::ostringstream s;
-      s << "is not convex at vertex " << (i + 1);
-      return s.str();
-    }
-  }
-  return {};
-}
-
 class Physics::Listener : public b2ContactListener {
  public:
   explicit Listener(Physics& p) : p_(p) {}
-  void BeginContact(b2Contact* c) override { p_.record(Contact::Kind::Began, c); }
-  void PreSolve(b2Contact* c, const b2Manifold*) override { p_.record(Contact::Kind::Pre, c); }
-  void PostSolve(b2Contact* c, const b2ContactImpulse*) override { p_.record(Contact::Kind::Post, c); }
+  void BeginContact(b2Contact* c) override { p_.record(ContactPhase::Began, c); }
+  void PreSolve(b2Contact* c, const b2Manifold*) override { p_.record(ContactPhase::Pre, c); }
+  void PostSolve(b2Contact* c, const b2ContactImpulse*) override { p_.record(ContactPhase::Post, c); }
 
  private:
   Physics& p_;
 };
+
+// Box2D destroys a body's joints with it; the owners' handles are emptied.
+class Physics::JointWatcher : public b2DestructionListener {
+ public:
+  explicit JointWatcher(Physics& p) : p_(p) {}
+  void SayGoodbye(b2Joint* joint) override {
+    auto it = p_.joints_.find(joint);
+    if (it == p_.joints_.end()) return;
+    it->second->joint_ = nullptr;
+    p_.joints_.erase(it);
+  }
+  void SayGoodbye(b2Fixture*) override {}
+
+ private:
+  Physics& p_;
+};
+
+Joint::~Joint() {
+  if (!joint_) return;
+  world_.joints_.erase(joint_);
+  world_.world_.DestroyJoint(joint_);
+}
+
+void Joint::anchor(double& x, double& y) const {
+  x = y = 0;
+  if (!joint_) return;
+  b2Vec2 a = joint_->GetAnchorA();
+  x = a.x * kPixelsPerMetre;
+  y = a.y * kPixelsPerMetre;
+}
 
 Body::Body(Physics& world, b2Body* body, std::weak_ptr<DisplayObject> owner, bool sensor)
     : world_(world), body_(body), owner_(std::move(owner)), sensor_(sensor) {
   body_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
 }
 
-Body::~Body() { world_.world_.DestroyBody(body_); }
+Body::~Body() {
+  world_.forget(*this);
+  world_.world_.DestroyBody(body_);
+}
 
 DisplayObject* Body::owner() const {
   auto o = owner_.lock();
@@ -139,8 +139,32 @@ void Body::moveTo(double x, double y, double rotationDegrees) {
   body_->SetAwake(true);
 }
 
-Physics::Physics() : world_(b2Vec2(0, 25)), listener_(std::make_unique<Listener>(*this)) {
+Body::Pose Body::pose() const {
+  b2Vec2 p = body_->GetPosition();
+  return Pose{p.x * kPixelsPerMetre, p.y * kPixelsPerMetre, body_->GetAngle() * kDegPerRad};
+}
+
+void Body::driveTo(std::optional<double> x, std::optional<double> y, std::optional<double> rotationDegrees) {
+  Pose to = target_.value_or(pose());
+  to = Pose{x.value_or(to.x), y.value_or(to.y), rotationDegrees.value_or(to.rotation)};
+  if (!world_.running()) {
+    moveTo(to.x, to.y, to.rotation);
+    body_->SetLinearVelocity(b2Vec2(0, 0));
+    body_->SetAngularVelocity(0);
+    if (DisplayObject* o = owner()) o->syncFromBody(to.x, to.y, to.rotation);
+    return;
+  }
+  target_ = to;
+  if (std::find(world_.driven_.begin(), world_.driven_.end(), this) == world_.driven_.end())
+    world_.driven_.push_back(this);
+}
+
+Physics::Physics()
+    : world_(b2Vec2(0, 25)),
+      listener_(std::make_unique<Listener>(*this)),
+      jointWatcher_(std::make_unique<JointWatcher>(*this)) {
   world_.SetContactListener(listener_.get());
+  world_.SetDestructionListener(jointWatcher_.get());
 }
 
 Physics::~Physics() = default;
@@ -164,7 +188,8 @@ Body& Physics::addBody(const ObjectPtr& object, const BodyDef& def) {
       circle.m_radius = metres(part.radius);
       fd.shape = &circle;
     } else if (part.shape == BodyPart::Shape::Box) {
-      poly.SetAsBox(metres(std::max(part.width, 0.1) / 2), metres(std::max(part.height, 0.1) / 2));
+      poly.SetAsBox(metres(std::max(part.width, 0.1) / 2), metres(std::max(part.height, 0.1) / 2),
+                    b2Vec2(metres(part.offsetX), metres(part.offsetY)), 0);
       fd.shape = &poly;
     } else {
       std::string problem = validateOutline(part.outline);
@@ -181,11 +206,35 @@ Body& Physics::addBody(const ObjectPtr& object, const BodyDef& def) {
   return *object->body();
 }
 
-b2Joint* Physics::addPivotJoint(DisplayObject& a, DisplayObject& b, double anchorX, double anchorY) {
-  if (!a.body() || !b.body()) return nullptr;
+std::unique_ptr<Joint> Physics::addPivotJoint(DisplayObject& a, DisplayObject& b, double anchorX, double anchorY) {
+  if (!a.body() || !b.body() || a.body() == b.body()) return nullptr;
   b2RevoluteJointDef jd;
   jd.Initialize(a.body()->raw(), b.body()->raw(), b2Vec2(metres(anchorX), metres(anchorY)));
-  return world_.CreateJoint(&jd);
+  std::unique_ptr<Joint> joint(new Joint(*this, world_.CreateJoint(&jd)));
+  joints_[joint->joint_] = joint.get();
+  return joint;
+}
+
+void Physics::forget(Body& body) { driven_.erase(std::remove(driven_.begin(), driven_.end(), &body), driven_.end()); }
+
+// A steered body gets the velocity that reaches its target in one step; one
+// steered in the last step and not in this one comes to rest.
+void Physics::applyDrives() {
+  constexpr double kStepSeconds = 1.0 / 60.0;
+  for (size_t i = driven_.size(); i-- > 0;) {
+    Body& b = *driven_[i];
+    if (!b.target_) {
+      b.body_->SetLinearVelocity(b2Vec2(0, 0));
+      b.body_->SetAngularVelocity(0);
+      driven_.erase(driven_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    Body::Pose now = b.pose(), to = *b.target_;
+    b.target_.reset();
+    b.body_->SetLinearVelocity(b2Vec2(metres((to.x - now.x) / kStepSeconds), metres((to.y - now.y) / kStepSeconds)));
+    b.body_->SetAngularVelocity(static_cast<float>((to.rotation - now.rotation) / kDegPerRad / kStepSeconds));
+    b.body_->SetAwake(true);
+  }
 }
 
 void Physics::setGravity(double gx, double gy) {
@@ -194,21 +243,13 @@ void Physics::setGravity(double gx, double gy) {
 
 void Physics::start() { running_ = true; }
 
-void Physics::record(Contact::Kind kind, b2Contact* contact) {
+void Physics::record(ContactPhase phase, b2Contact* contact) {
   Body* a = bodyOf(contact->GetFixtureA());
   Body* b = bodyOf(contact->GetFixtureB());
   if (!a || !b) return;
-  auto listens = [kind](const DisplayObject* o) {
-    if (!o) return false;
-    switch (kind) {
-      case Contact::Kind::Began: return static_cast<bool>(o->onCollisionBegan);
-      case Contact::Kind::Pre: return static_cast<bool>(o->onPreCollision);
-      case Contact::Kind::Post: return static_cast<bool>(o->onPostCollision);
-    }
-    return false;
-  };
-  if (listens(a->owner())) pending_.push_back({kind, a->owner_, b->owner_});
-  if (listens(b->owner())) pending_.push_back({kind, b->owner_, a->owner_});
+  auto listens = [phase](const DisplayObject* o) { return o && o->listensTo(phase); };
+  if (listens(a->owner())) pending_.push_back({phase, a->owner_, b->owner_});
+  if (listens(b->owner())) pending_.push_back({phase, b->owner_, a->owner_});
 }
 
 void Physics::dispatch() {
@@ -217,19 +258,17 @@ void Physics::dispatch() {
   for (const Contact& c : events) {
     auto self = c.self.lock();
     auto other = c.other.lock();
-    if (!self || !other || !self->alive() || !other->alive()) continue;
-    CollisionHandler handler;
-    switch (c.kind) {
-      case Contact::Kind::Began: handler = self->onCollisionBegan; break;
-      case Contact::Kind::Pre: handler = self->onPreCollision; break;
-      case Contact::Kind::Post: handler = self->onPostCollision; break;
+    for (const CollisionHandler& handler : self ? self->collisionListeners(c.phase) : std::vector<CollisionHandler>{}) {
+      // An earlier listener may have removed either object.
+      if (!self->alive() || !other || !other->alive()) break;
+      handler(*self, *other);
     }
-    if (handler) handler(*self, *other);
   }
 }
 
 void Physics::step() {
   if (!running_) return;
+  applyDrives();
   world_.Step(1.0f / 60.0f, 8, 3);
   for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
     if (b->GetType() == b2_staticBody) continue;

@@ -7,7 +7,9 @@
 
 #include <box2d/box2d.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,10 @@ struct BodyPart {
   double friction = 0.3;
   double bounce = 0;
   double density = 1;
-  double width = 0, height = 0;  // Box, centred on the object
-  double radius = 0;             // Circle, centred on the object
-  std::vector<double> outline;   // Polygon: x1, y1, x2, y2 ... in pixels
+  double width = 0, height = 0;     // Box, centred on the object's reference point
+  double offsetX = 0, offsetY = 0;  // Box: its centre from the object's reference point
+  double radius = 0;                // Circle, centred on the object
+  std::vector<double> outline;      // Polygon: x1, y1, x2, y2 ... in pixels
 };
 
 struct BodyDef {
@@ -36,11 +39,6 @@ struct BodyDef {
   bool sensor = false;
   bool bullet = false;
 };
-
-// Checks an outline before it reaches Box2D, which aborts on a degenerate
-// polygon: 3 to 8 vertices, convex, clockwise on screen, with a real area.
-// Returns an empty string when it is sound, else what is wrong.
-std::string validateOutline(const std::vector<double>& outline);
 
 class Physics;
 
@@ -72,6 +70,10 @@ class Body {
 
   // Places the body at the object's pose (used when the object is moved).
   void moveTo(double x, double y, double rotationDegrees);
+  // Gives a kinematic body the velocity that takes it to the pose in the
+  // next step; once nothing drives it any more it stands still. While the
+  // world is paused it is placed there at once, at rest. Unset values stay.
+  void driveTo(std::optional<double> x, std::optional<double> y, std::optional<double> rotationDegrees);
 
   b2Body* raw() const { return body_; }
   DisplayObject* owner() const;
@@ -79,10 +81,34 @@ class Body {
  private:
   friend class Physics;
   Body(Physics& world, b2Body* body, std::weak_ptr<DisplayObject> owner, bool sensor);
+  struct Pose {
+    double x, y, rotation;  // pixels and degrees
+  };
+  Pose pose() const;
   Physics& world_;
   b2Body* body_;
   std::weak_ptr<DisplayObject> owner_;
   bool sensor_;
+  std::optional<Pose> target_;  // where driveTo sends it in the next step
+};
+
+// A joint between two bodies, owned by whoever made it: destroying it
+// removes the joint; when either body goes first, the joint goes with it
+// and this handle is left empty.
+class Joint {
+ public:
+  ~Joint();
+  Joint(const Joint&) = delete;
+  Joint& operator=(const Joint&) = delete;
+  bool connected() const { return joint_ != nullptr; }
+  // The anchor on the first body, in stage pixels.
+  void anchor(double& x, double& y) const;
+
+ private:
+  friend class Physics;
+  Joint(Physics& world, b2Joint* joint) : world_(world), joint_(joint) {}
+  Physics& world_;
+  b2Joint* joint_;
 };
 
 class Physics {
@@ -94,9 +120,9 @@ class Physics {
   Body& addBody(const ObjectPtr& object, const BodyDef& def);
   void removeBody(DisplayObject& object) { object.destroyBody(); }
 
-  // Joins two bodies at a stage point; they turn freely about it.
-  // Optional motor (degrees per second) and torque limit.
-  b2Joint* addPivotJoint(DisplayObject& a, DisplayObject& b, double anchorX, double anchorY);
+  // Joins two bodies at a stage point; they turn freely about it. Null
+  // when either object has no body.
+  std::unique_ptr<Joint> addPivotJoint(DisplayObject& a, DisplayObject& b, double anchorX, double anchorY);
 
   void setGravity(double gx, double gy);
   void start();  // running, with the level's gravity set by the caller
@@ -113,17 +139,24 @@ class Physics {
 
  private:
   friend class Body;
+  friend class Joint;
   class Listener;
+  class JointWatcher;
   struct Contact {
-    enum class Kind { Began, Pre, Post } kind;
+    ContactPhase phase;
     std::weak_ptr<DisplayObject> self, other;
   };
-  void record(Contact::Kind kind, b2Contact* contact);
+  void record(ContactPhase phase, b2Contact* contact);
   void dispatch();
+  void applyDrives();
+  void forget(Body& body);
 
   b2World world_;
   std::unique_ptr<Listener> listener_;
+  std::unique_ptr<JointWatcher> jointWatcher_;
   std::vector<Contact> pending_;
+  std::vector<Body*> driven_;          // kinematic bodies steered in this step or the last
+  std::map<b2Joint*, Joint*> joints_;  // the live joints and their owners' handles
   bool running_ = true;
 };
 

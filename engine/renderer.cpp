@@ -58,11 +58,16 @@ std::unique_ptr<Renderer> Renderer::offscreen(int scale) {
   return r;
 }
 
-std::unique_ptr<Renderer> Renderer::window(const std::string& title, bool fullscreen) {
+std::unique_ptr<Renderer> Renderer::window(const std::string& title, const WindowGeometry& g, bool stretch) {
   auto r = std::unique_ptr<Renderer>(new Renderer());
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 640, flags);
+  r->stretch_ = stretch;
+  r->windowed_ = g;
+  r->windowed_.fullscreen = false;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (g.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const int x = g.x.value_or(SDL_WINDOWPOS_CENTERED), y = g.y.value_or(SDL_WINDOWPOS_CENTERED);
+  r->window_ = SDL_CreateWindow(title.c_str(), x, y, g.width, g.height, flags);
   if (!r->window_) throw FatalError(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(r->window_, kMinWindowWidth, kMinWindowHeight);
   r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!r->renderer_) throw FatalError(std::string("cannot make a renderer: ") + SDL_GetError());
@@ -156,11 +161,21 @@ void Renderer::drawObject(const DisplayObject& o, const Affine& parent, double a
 
 void Renderer::draw(const GroupPtr& stage) {
   if (window_) SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  // The bars beside a stage kept in shape.
+  SDL_SetRenderDrawColor(renderer_, 14, 16, 22, 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderClear(renderer_);
+  const Viewport v = fitStage(outW_, outH_, stretch_);
+  // What lies off the stage (a potato above it) is not drawn on the bars.
+  SDL_Rect clip{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
+                static_cast<int>(std::lround(kStageWidth * v.scaleX)),
+                static_cast<int>(std::lround(kStageHeight * v.scaleY))};
+  SDL_RenderSetClipRect(renderer_, &clip);
   Affine toOutput;
-  toOutput.a = outW_ / kStageWidth;
-  toOutput.d = outH_ / kStageHeight;
+  toOutput.a = v.scaleX;
+  toOutput.d = v.scaleY;
+  toOutput.tx = v.x;
+  toOutput.ty = v.y;
   double texScale = std::min(toOutput.a, toOutput.d);
   drawObject(*stage, toOutput, 1.0, texScale);
 }
@@ -175,10 +190,33 @@ bool Renderer::savePng(const std::string& path) {
 }
 
 void Renderer::windowToStage(double wx, double wy, double& sx, double& sy) const {
-  int w = 1, h = 1;
+  int w = outW_, h = outH_;
   if (window_) SDL_GetWindowSize(window_, &w, &h);
-  sx = wx * kStageWidth / std::max(1, w);
-  sy = wy * kStageHeight / std::max(1, h);
+  fitStage(w, h, stretch_).toStage(wx, wy, sx, sy);
+}
+
+WindowGeometry Renderer::geometry() const {
+  WindowGeometry g = windowed_;
+  if (window_) g.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return g;
+}
+
+void Renderer::noteWindowChange() {
+  if (!window_) return;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  windowed_.x = x;
+  windowed_.y = y;
+}
+
+void Renderer::switchFullscreen() {
+  if (!window_) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) noteWindowChange();
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "engine/headless.h"
+#include "engine/input_keys.h"
 #include "engine/renderer.h"
 #include "engine/script_player.h"
 
@@ -84,8 +85,9 @@ class TouchMapper {
       case SDL_FINGERUP: {
         int finger = fingerNumber(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
         if (finger < 0) return true;
-        sx = ev.tfinger.x * kStageWidth;
-        sy = ev.tfinger.y * kStageHeight;
+        int w = 1, h = 1;
+        SDL_GetWindowSize(r.sdlWindow(), &w, &h);
+        r.windowToStage(ev.tfinger.x * w, ev.tfinger.y * h, sx, sy);
         Phase p = ev.type == SDL_FINGERDOWN ? Phase::Began : ev.type == SDL_FINGERUP ? Phase::Ended : Phase::Moved;
         input.push(p, finger, sx, sy);
         if (p == Phase::Ended) fingers_.erase(ev.tfinger.fingerId);
@@ -138,9 +140,13 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  auto renderer = Renderer::window("Gorvanta", o.fullscreen);
   EngineConfig cfg{true, o.otherAudio, o.dataDir, o.events};
   Engine engine(cfg);
+  const std::string geometryFile = engine.documentPath("window");
+  WindowGeometry geometry = loadWindowGeometry(geometryFile);
+  if (o.fullscreen) geometry.fullscreen = true;
+  auto renderer = Renderer::window("Gorvanta", geometry, o.stretch);
+  engine.setFullscreenSwitch([&renderer] { renderer->switchFullscreen(); });
   auto started = std::chrono::steady_clock::now();
   ScriptPlayer player(std::move(script), hooks, o.scale);
   hooks.boot(engine, o.scene);
@@ -154,12 +160,15 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       if (ev.type == SDL_QUIT) running = false;
-      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-        touches.cancelAll(engine.input());
-      if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11) {
-        bool full = SDL_GetWindowFlags(renderer->sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(renderer->sdlWindow(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      if (ev.type == SDL_WINDOWEVENT) {
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          touches.cancelAll(engine.input());
+          engine.input().pushFocusLost();
+        }
+        if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          renderer->noteWindowChange();
       }
+      if (auto key = keyFromSdl(ev)) engine.input().pushKey(*key);
       touches.handle(ev, engine.input(), *renderer);
     }
     Uint64 now = SDL_GetTicks64();
@@ -172,11 +181,14 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
       engine.advance();
       backlog -= kFrameMs;
       if (o.untilMs && engine.now() > *o.untilMs) running = false;
+      if (engine.quitRequested()) running = false;
     }
     renderer->draw(engine.stage());
     renderer->present();
     if (backlog < kFrameMs) SDL_Delay(1);
   }
+  if (!saveWindowGeometry(geometryFile, renderer->geometry()))
+    console("warning: cannot remember the window's size in " + geometryFile);
   logRunEnd(engine, started, lastFrameMs);
   requireWholeLog(engine.log());
   return 0;

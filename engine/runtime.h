@@ -27,6 +27,7 @@ struct RuntimeOptions {
   bool otherAudio = false;
   int scale = 1;
   bool fullscreen = false;
+  bool stretch = false;  // fill the window without keeping the stage's shape
 };
 
 enum class CommandLine { Run, Exit, Error };

@@ -4,14 +4,18 @@
 #include <map>
 #include <sstream>
 
+#include "engine/input_keys.h"
+
 namespace engine {
 
 namespace {
-// Verbs and the numbers they take; a negative count means "a path".
+// Verbs and the numbers they take; kPath and kKeyName take one word instead.
+constexpr int kPath = -1;
+constexpr int kKeyName = -2;
 const std::map<std::string, int>& verbs() {
-  static const std::map<std::string, int> v = {{"down", 3},        {"move", 3},  {"up", 3},      {"cancel", 3},
-                                               {"tap", 2},         {"aim", 2},   {"release", 0}, {"shot", 2},
-                                               {"screenshot", -1}, {"dump", -1}, {"quit", 0}};
+  static const std::map<std::string, int> v = {
+      {"down", 3}, {"move", 3},           {"up", 3},       {"cancel", 3},     {"tap", 2}, {"aim", 2}, {"release", 0},
+      {"shot", 2}, {"screenshot", kPath}, {"dump", kPath}, {"key", kKeyName}, {"quit", 0}};
   return v;
 }
 
@@ -49,7 +53,12 @@ std::vector<ScriptCommand> parseScript(std::istream& in) {
     auto verb = verbs().find(c.verb);
     if (verb == verbs().end()) fail(line, "unknown command '" + c.verb + "'");
     size_t args = w.size() - 2;
-    if (verb->second < 0) {
+    if (verb->second == kKeyName) {
+      if (args != 1) fail(line, "key takes one key name");
+      auto key = parseKeyName(w[2]);
+      if (!key) fail(line, "'" + w[2] + "' is not a key name");
+      c.key = w[2];
+    } else if (verb->second == kPath) {
       if (args != 1) fail(line, c.verb + " takes one file name");
       c.path = w[2];
     } else {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/input_keys.h"
 #include "engine/renderer.h"
 
 namespace engine {
@@ -47,6 +48,8 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& c) {
   } else if (c.verb == "tap") {
     in.push(Phase::Began, kTapFinger, n[0], n[1]);
     tapUps_.push_back({kTapFinger, {n[0], n[1]}});
+  } else if (c.verb == "key") {
+    if (auto key = parseKeyName(c.key)) in.pushKey(*key);
   } else if (c.verb == "screenshot") {
     screenshot(engine, c);
   } else if (c.verb == "dump") {

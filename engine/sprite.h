@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display.h"
 
@@ -27,11 +28,9 @@ class Sprite : public DisplayObject {
   double height() const override { return cellH_; }
 
   // The frame in which it starts (or resumes) shows its current frame; time
-  // counts from the next one.
-  void play() {
-    if (!playing_) startPending_ = true;
-    playing_ = true;
-  }
+  // counts from the next one. A sprite that plays is advanced by the
+  // running engine's frames while it stands on that engine's stage.
+  void play();
   void pause() { playing_ = false; }
   bool playing() const { return playing_; }
   // Current frame within the sheet, counted from 1.
@@ -49,6 +48,7 @@ class Sprite : public DisplayObject {
   void tick(double ms);
 
  private:
+  friend class RunningSprites;
   std::string sheet_;
   int cellW_ = 0, cellH_ = 0;
   SpriteSequence seq_;
@@ -57,6 +57,23 @@ class Sprite : public DisplayObject {
   bool playing_ = false;
   bool ended_ = false;
   bool startPending_ = false;
+  bool listed_ = false;  // in the engine's list of running sprites
+};
+
+// The sprites that play, kept by the engine so that a frame advances them
+// without a walk of the display tree. A sprite leaves the list when it stops
+// or is removed, and comes back when it plays again.
+class RunningSprites {
+ public:
+  void add(Sprite& sprite);
+  // Advances, by one frame of ms, each sprite listed when the call begins
+  // that still plays and stands on the given stage, in the order they
+  // started playing.
+  void tick(double ms, const DisplayObject& stage);
+  size_t size() const { return list_.size(); }
+
+ private:
+  std::vector<std::weak_ptr<DisplayObject>> list_;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ nlohmann::ordered_json dumpDisplay(const DisplayObject& o) {
   nlohmann::ordered_json n;
   n["type"] = o.typeName();
   n["name"] = o.name;
+  if (!o.id.empty()) n["id"] = o.id;
   if (const auto* img = dynamic_cast<const Image*>(&o)) n["image"] = img->file();
   if (const auto* sp = dynamic_cast<const Sprite*>(&o)) {
     n["image"] = sp->sheet();
@@ -36,7 +37,11 @@ nlohmann::ordered_json dumpDisplay(const DisplayObject& o) {
   if (const Body* b = o.body()) {
     double vx, vy;
     b->linearVelocityPx(vx, vy);
-    n["body"] = {{"type", bodyTypeName(b->type())}, {"sensor", b->isSensor()}, {"vx", vx}, {"vy", vy}};
+    n["body"] = {{"type", bodyTypeName(b->type())},
+                 {"sensor", b->isSensor()},
+                 {"vx", vx},
+                 {"vy", vy},
+                 {"av", b->angularVelocityDegrees()}};
   }
   if (const auto* g = dynamic_cast<const Group*>(&o)) {
     auto kids = nlohmann::ordered_json::array();

@@ -1,7 +1,7 @@
 #include "levels/body_builder.h"
 
 #include "engine/engine.h"
-#include "rules/outline_library.h"
+#include "levels/reader/outline_library.h"
 
 namespace levels {
 
@@ -19,14 +19,25 @@ engine::ObjectPtr makeObject(const ObjectSpec& spec) {
   // Terrain pieces are invisible: the background picture shows them.
   if (spec.type != ObjectSpec::Type::Image) o->setVisible(false);
   o->name = spec.name;
+  if (spec.ref == ObjectSpec::Ref::BottomCenter) o->setRefPoint(engine::RefPoint::BottomCenter);
   o->setPosition(spec.x, spec.y);
   o->setRotation(spec.rotation);
   return o;
 }
 
-engine::BodyDef bodyDef(const BodySpec& body, double width, double height) {
+namespace {
+engine::BodyType engineType(BodySpec::Type t) {
+  switch (t) {
+    case BodySpec::Type::Dynamic: return engine::BodyType::Dynamic;
+    case BodySpec::Type::Kinematic: return engine::BodyType::Kinematic;
+    case BodySpec::Type::Static: break;
+  }
+  return engine::BodyType::Static;
+}
+
+engine::BodyDef bodyDef(const BodySpec& body, double width, double height, bool fromBottomCenter) {
   engine::BodyDef def;
-  def.type = body.type;
+  def.type = engineType(body.type);
   def.sensor = body.sensor;
   auto part = [&] {
     engine::BodyPart p;
@@ -41,6 +52,7 @@ engine::BodyDef bodyDef(const BodySpec& body, double width, double height) {
       p.shape = engine::BodyPart::Shape::Box;
       p.width = width;
       p.height = height;
+      if (fromBottomCenter) p.offsetY = -height / 2;
       def.parts.push_back(p);
       break;
     }
@@ -52,7 +64,7 @@ engine::BodyDef bodyDef(const BodySpec& body, double width, double height) {
       break;
     }
     case BodySpec::Shape::Outlines: {
-      const auto& lib = rules::OutlineLibrary::get();
+      const auto& lib = levels::OutlineLibrary::get();
       for (const auto& name : body.outlines) {
         engine::BodyPart p = part();
         p.shape = engine::BodyPart::Shape::Polygon;
@@ -64,10 +76,13 @@ engine::BodyDef bodyDef(const BodySpec& body, double width, double height) {
   }
   return def;
 }
+}  // namespace
 
 void giveBody(const engine::ObjectPtr& object, const ObjectSpec& spec) {
   if (!spec.body) return;
-  engine::Engine::current().physics().addBody(object, bodyDef(*spec.body, spec.width, spec.height));
+  auto& body = engine::Engine::current().physics().addBody(
+      object, bodyDef(*spec.body, spec.width, spec.height, spec.ref == ObjectSpec::Ref::BottomCenter));
+  if (spec.body->angularVelocity != 0) body.setAngularVelocityDegrees(spec.body->angularVelocity);
 }
 
 }  // namespace levels

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/display.h"
-#include "levels/level_data.h"
+#include "levels/reader/level_data.h"
 
 namespace levels {
 
@@ -11,6 +11,5 @@ namespace levels {
 engine::ObjectPtr makeObject(const ObjectSpec& spec);
 // Gives the object the entry's body; every part takes the same constants.
 void giveBody(const engine::ObjectPtr& object, const ObjectSpec& spec);
-engine::BodyDef bodyDef(const BodySpec& body, double width, double height);
 
 }  // namespace levels

@@ -3,8 +3,8 @@
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "levels/body_builder.h"
-#include "levels/catalogue.h"
-#include "levels/level_data.h"
+#include "levels/reader/catalogue.h"
+#include "levels/reader/level_data.h"
 #include "rules/common.h"
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
@@ -22,23 +22,17 @@ engine::GroupPtr* groupField(Groups& g, const std::string& name) {
   if (name == "fence3") return &g.fence3;
   return nullptr;
 }
-
-engine::Handle<engine::DisplayObject>* propField(rules::LevelState& s, const std::string& prop) {
-  if (prop == "pitFall") return &s.pitFall;
-  if (prop == "woodenBlock") return &s.woodenBlock;
-  if (prop == "topBox") return &s.topBox;
-  if (prop == "barrel") return &s.barrel;
-  if (prop == "slidingWood") return &s.slidingWood;
-  if (prop == "wall1") return &s.wall1;
-  if (prop == "wall2") return &s.wall2;
-  if (prop == "dummyPipe") return &s.dummyPipe;
-  return nullptr;
-}
 }  // namespace
 
-LevelScene::LevelScene(int level) : row_(catalogueRow(level)), data_(loadLevel(level)) { setUp(); }
+LevelScene::LevelScene(int level)
+    : row_(catalogueRow(level)), data_(loadLevel(level)), machinery_(readMachinery(data_)) {
+  setUp();
+}
 
-LevelScene::LevelScene(const CatalogueRow& row, LevelData data) : row_(row), data_(std::move(data)) { setUp(); }
+LevelScene::LevelScene(const CatalogueRow& row, LevelData data)
+    : row_(row), data_(std::move(data)), machinery_(readMachinery(data_)) {
+  setUp();
+}
 
 void LevelScene::setUp() {
   const int level = row_.level;
@@ -61,7 +55,8 @@ void LevelScene::setUp() {
   s.boxes = groups_.boxes;
   s.fence3 = groups_.fence3;
   s.game = game_;
-  s.levelAlive = alive_;
+  level_ = std::make_shared<rules::LevelContext>();
+  s.level = level_;
 
   s.currentLevel = level;
   s.currentLevelTotalShots = row_.shots;
@@ -76,7 +71,7 @@ void LevelScene::setUp() {
     Built b;
     b.spec = &spec;
     if (spec.type != ObjectSpec::Type::Group) b.object = makeObject(spec);
-    if (b.object && !spec.prop.empty()) *propField(s, spec.prop) = b.object;
+    if (b.object && !spec.id.empty()) level_->name(spec.id, b.object);
     cast_.push_back(std::move(b));
   }
   s.potatoX = row_.spawn.x;
@@ -104,7 +99,6 @@ void LevelScene::setUp() {
 LevelScene::~LevelScene() = default;
 
 engine::GroupPtr LevelScene::create() {
-  auto& eng = engine::Engine::current();
   rules::LevelState& s = rules::state();
   for (auto& b : cast_)
     if (b.object && b.spec->group == "targets") groups_.targets->insert(b.object);
@@ -136,17 +130,14 @@ engine::GroupPtr LevelScene::create() {
   game_->insert(hud::shots().init(s.currentLevelTotalShots));
   s.shotsGroup = hud::shots().group();
 
-  std::weak_ptr<const void> alive = alive_;
-  eng.timers().after(
-      kShowScoresMs, [] { rules::showScores(); }, alive);
-  eng.timers().after(
-      kFiguresMs,
-      [this] {
-        for (auto& b : cast_)
-          if (b.object && b.object->alive() && b.spec->body && b.spec->group == "targets") giveBody(b.object, *b.spec);
-        rules::attachAiming();
-      },
-      alive);
+  for (const auto& build : machinery_) level_->add(build(*level_));
+
+  level_->after(kShowScoresMs, [] { rules::showScores(); });
+  level_->after(kFiguresMs, [this] {
+    for (auto& b : cast_)
+      if (b.object && b.object->alive() && b.spec->body && b.spec->group == "targets") giveBody(b.object, *b.spec);
+    rules::attachAiming();
+  });
 
   rules::initVariables();
   if (s.reverse == 1) {
@@ -154,14 +145,13 @@ engine::GroupPtr LevelScene::create() {
     arrowOutline_->setRotation(-180);
     s.angle = -180;
   }
+  level_->startMachines();
   return game_;
 }
 
-void LevelScene::clean() {
-  alive_.reset();
-  rules::detachAiming();
-  rules::state().pitFall.reset();
-}
+// Leaving the level drops its context, and with it everything the visit
+// made outside its display group.
+void LevelScene::clean() { level_.reset(); }
 
 std::unique_ptr<engine::Scene> makeLevelScene(int level) { return std::make_unique<LevelScene>(level); }
 

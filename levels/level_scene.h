@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/scenes.h"
-#include "levels/catalogue.h"
-#include "levels/level_data.h"
+#include "levels/machinery/registry.h"
+#include "levels/reader/catalogue.h"
+#include "levels/reader/level_data.h"
+#include "rules/level_context.h"
 
 namespace levels {
 
@@ -37,8 +39,10 @@ class LevelScene : public engine::Scene {
   Groups groups_;
   std::shared_ptr<engine::Image> background_, gun_, arrowPower_, arrowOutline_;
   std::vector<Built> cast_;
-  // Timers of this level do nothing once it is left.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  std::vector<MachineBuilder> machinery_;  // read with the data, built with the bodies
+  // Everything the visit makes beyond its display group; dropped when the
+  // level is left.
+  std::shared_ptr<rules::LevelContext> level_;
 };
 
 std::unique_ptr<engine::Scene> makeLevelScene(int level);

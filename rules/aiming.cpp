@@ -8,9 +8,11 @@
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "rules/common.h"
+#include "rules/level_context.h"
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
+#include "rules/shot_trail.h"
 
 namespace rules {
 
@@ -81,7 +83,7 @@ void launchPotato(double x, double y, double ix, double iy) {
   m.currentPotato = engine::Handle<engine::DisplayObject>(std::static_pointer_cast<engine::DisplayObject>(potato));
   m.potatoFired = true;
   game->insert(potato);
-  if (auto* pipe = s.dummyPipe.get()) game->toFront(pipe);
+  if (auto* pipe = levelObject(ids::kDummyPipe)) game->toFront(pipe);
   engine::BodyDef def;
   def.type = engine::BodyType::Dynamic;
   def.bullet = true;
@@ -96,6 +98,7 @@ void launchPotato(double x, double y, double ix, double iy) {
   eng.log().write("fire",
                   {{"x", x}, {"y", y}, {"angle", s.angle}, {"power", s.power}, {"shotsLeft", hud::shots().getScore()}});
   startListening(*potato);
+  followShot(potato);
   hideArrow();
 }
 }  // namespace
@@ -163,23 +166,27 @@ void rotateArrowAndSetPower(engine::TouchEvent& event) {
       s.lastX = 0;
       s.lastY = 0;
       countOff(s, event.id);
-      eng.timers().after(kFireDelayMs, fireAfterRelease, levelGuard());
+      later(kFireDelayMs, fireAfterRelease);
       break;
     case engine::Phase::Stationary: showArrow(); break;
   }
 }
 
-void attachAiming() {
-  RulesModule& m = rulesModule();
-  if (m.aiming) return;
-  m.aiming = engine::Engine::current().input().addStageHandler(rotateArrowAndSetPower);
-}
-
+namespace {
 void detachAiming() {
   RulesModule& m = rulesModule();
   if (!m.aiming) return;
   engine::Engine::current().input().removeStageHandler(*m.aiming);
   m.aiming.reset();
+}
+
+}  // namespace
+
+void attachAiming() {
+  RulesModule& m = rulesModule();
+  if (m.aiming) return;
+  m.aiming = engine::Engine::current().input().addStageHandler(rotateArrowAndSetPower);
+  if (auto* l = level()) l->atLeave(detachAiming);
 }
 
 void firePotato() {

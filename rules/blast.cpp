@@ -6,7 +6,9 @@
 
 #include "engine/engine.h"
 #include "rules/common.h"
+#include "rules/level_context.h"
 #include "rules/level_state.h"
+#include "rules/overlay.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
 
@@ -41,15 +43,10 @@ int distance(double x1, double y1, double x2, double y2) {
 }
 int distance(const DisplayObject& a, double x, double y) { return distance(a.x(), a.y(), x, y); }
 
-engine::Timers& timers() { return engine::Engine::current().timers(); }
-
 void removeLater(const Handle<DisplayObject>& o, double ms) {
-  timers().after(
-      ms,
-      [o] {
-        if (auto* p = o.get()) p->removeSelf();
-      },
-      levelGuard());
+  later(ms, [o] {
+    if (auto* p = o.get()) p->removeSelf();
+  });
 }
 
 void makeDynamic(DisplayObject* o) {
@@ -69,11 +66,11 @@ void addChainBonus(size_t before, size_t after) {
 
 void setOffDynamite(DisplayObject& stick, bool& slideTriggered) {
   LevelState& s = state();
-  if (auto* wood = s.slidingWood.get(); wood && distance(stick, wood->x(), wood->y()) < kSlidingWoodReach) {
+  if (auto* wood = levelObject(ids::kSlidingWood); wood && distance(stick, wood->x(), wood->y()) < kSlidingWoodReach) {
     engine::TweenParams slide;
     slide.time = 500;
     slide.x = kSlidingWoodX;
-    engine::Engine::current().tweens().to(wood->shared_from_this(), slide);
+    if (auto* l = level()) l->tween(wood->shared_from_this(), slide);
     slideTriggered = true;
   }
   makeDynamic(&stick);
@@ -81,16 +78,12 @@ void setOffDynamite(DisplayObject& stick, bool& slideTriggered) {
     for (const auto& piece : fence3->children()) {
       if (distance(*piece, stick.x(), stick.y()) > kFencePieceReach) continue;
       Handle<DisplayObject> p(piece);
-      timers().after(
-          300,
-          [p] {
-            DisplayObject* pc = p.get();
-            if (!pc) return;
-            LevelState& st = state();
-            makeDynamic(pc->name == "wall_1" ? st.wall1.get() : st.wall2.get());
-            pc->removeSelf();
-          },
-          levelGuard());
+      later(300, [p] {
+        DisplayObject* pc = p.get();
+        if (!pc) return;
+        makeDynamic(levelObject(pc->name == "wall_1" ? ids::kWall1 : ids::kWall2));
+        pc->removeSelf();
+      });
     }
   }
   if (stick.body()) {
@@ -98,9 +91,9 @@ void setOffDynamite(DisplayObject& stick, bool& slideTriggered) {
     stick.body()->applyAngularImpulse(-1000);
   }
   removeLater(Handle<DisplayObject>(stick.shared_from_this()), 250);
-  stick.onPreCollision = [](DisplayObject&, DisplayObject& other) {
+  stick.setCollisionListener(engine::ContactPhase::Pre, "rules", [](DisplayObject&, DisplayObject& other) {
     if (other.name == "fence") other.removeSelf();
-  };
+  });
 }
 
 void applyBlastArea(double x, double y) {
@@ -120,24 +113,18 @@ void applyBlastArea(double x, double y) {
       addScore(kFigurePoints);
     }
   }
-  if (auto* barrel = s.barrel.get(); barrel && distance(*barrel, x, y) <= kBarrelReach) {
+  if (auto* barrel = levelObject(ids::kBarrel); barrel && distance(*barrel, x, y) <= kBarrelReach) {
     Handle<DisplayObject> b(barrel->shared_from_this());
-    timers().after(
-        500,
-        [b] {
-          if (auto* p = b.get(); p && p->body()) p->body()->applyAngularImpulse(200);
-        },
-        levelGuard());
+    later(500, [b] {
+      if (auto* p = b.get(); p && p->body()) p->body()->applyAngularImpulse(200);
+    });
   }
   std::weak_ptr<engine::Group> watched = targets;
-  timers().after(
-      200,
-      [watched, targetsBefore] {
-        addLeftoverShotsBonus();
-        auto t = watched.lock();
-        addChainBonus(targetsBefore, t ? t->numChildren() : 0);
-      },
-      levelGuard());
+  later(200, [watched, targetsBefore] {
+    addLeftoverShotsBonus();
+    auto t = watched.lock();
+    addChainBonus(targetsBefore, t ? t->numChildren() : 0);
+  });
 }
 
 void pushBoxes(double x, double y) {
@@ -161,10 +148,10 @@ void pushBoxes(double x, double y) {
   }
 }
 
-// The end of the animation: it fades out and goes; a second later firing is
-// free again and the outcome is asked for where the level may be over.
-void removeBlast(engine::Sprite& explosion) {
-  auto& eng = engine::Engine::current();
+// The end of the animation: it fades out and goes. For a shot's blast,
+// a second later firing is free again and the outcome is asked for where
+// the level may be over.
+void removeBlast(engine::Sprite& explosion, bool endsShot) {
   Handle<engine::Sprite> handle(std::static_pointer_cast<engine::Sprite>(explosion.shared_from_this()));
   engine::TweenParams fade;
   fade.time = kFadeMs;
@@ -172,40 +159,41 @@ void removeBlast(engine::Sprite& explosion) {
   fade.onComplete = [handle] {
     if (auto* e = handle.get()) e->removeSelf();
   };
-  eng.tweens().to(explosion.shared_from_this(), fade);
-  timers().after(
-      kFreeFiringMs,
-      [] {
-        LevelState& st = state();
-        freeFiring();
-        auto t = st.targets.lock();
-        if ((t && t->numChildren() == 0) || shotsLeft() == 0) retry();
-      },
-      levelGuard());
+  if (auto* l = level()) l->tween(explosion.shared_from_this(), fade);
+  if (!endsShot) return;
+  later(kFreeFiringMs, [] {
+    freeFiring();
+    auto t = state().targets.lock();
+    if ((t && t->numChildren() == 0) || shotsLeft() == 0) retry();
+  });
 }
 }  // namespace
 
-void Blast(double x, double y, DisplayObject* object) {
-  if (!object || !object->alive()) return;
+void explodeAt(double x, double y, bool endsShot) {
   LevelState& s = state();
   RulesModule& m = rulesModule();
   auto& eng = engine::Engine::current();
-  object->removeSelf();
   auto game = s.game.lock();
-  if (!game) return;
+  if (!game || !level()) return;
   eng.log().write("blast", {{"x", x}, {"y", y}});
   engine::SpriteSequence seq{"blast", 1, kFrames, kAnimationMs, false};
   auto explosion = engine::Sprite::create("explosion.png", kCell, kCell, seq);
   explosion->name = "explosion";
   explosion->setPosition(x, y);
   explosion->setScale(kScale, kScale);
-  game->insert(explosion);
+  insertUnderOverlays(*game, explosion);
   explosion->play();
   m.currentExplosion = explosion;
   if (m.soundOn == 1 && m.explosionSound) eng.audio().playSound(m.explosionSound);
   applyBlastArea(x, y);
-  explosion->onEnded = removeBlast;
+  explosion->onEnded = [endsShot](engine::Sprite& e) { removeBlast(e, endsShot); };
   pushBoxes(x, y);
+}
+
+void Blast(double x, double y, DisplayObject* object) {
+  if (!object || !object->alive()) return;
+  object->removeSelf();
+  explodeAt(x, y, true);
 }
 
 void detonatorSettingsSelect() {

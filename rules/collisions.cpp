@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "rules/common.h"
+#include "rules/level_context.h"
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
@@ -35,7 +36,11 @@ double speedX(const engine::DisplayObject& o) {
   return vx;
 }
 
-void stopListening(engine::DisplayObject& potato) { potato.onPostCollision = nullptr; }
+constexpr const char* kRuleKey = "rules";
+
+void stopListening(engine::DisplayObject& potato) {
+  potato.setCollisionListener(engine::ContactPhase::Post, kRuleKey, nullptr);
+}
 
 void explode(engine::DisplayObject& potato) {
   stopListening(potato);
@@ -63,7 +68,6 @@ void wallCollision(engine::DisplayObject&, engine::DisplayObject& other) {
 }
 
 void potatoCollision(engine::DisplayObject& potato, engine::DisplayObject& other) {
-  LevelState& s = state();
   const std::string& tag = other.name;
   if (tag == "ground") {
     if (potato.body()) {
@@ -72,9 +76,10 @@ void potatoCollision(engine::DisplayObject& potato, engine::DisplayObject& other
     }
   } else if (tag == "fence2") {
     other.removeSelf();
-    if (auto* box = s.topBox.get(); box && box->body()) box->body()->setType(engine::BodyType::Dynamic);
+    if (auto* box = levelObject(ids::kTopBox); box && box->body()) box->body()->setType(engine::BodyType::Dynamic);
   } else if (tag == "woodenBlock") {
-    if (auto* block = s.woodenBlock.get(); block && block->body()) block->body()->setType(engine::BodyType::Dynamic);
+    if (auto* block = levelObject(ids::kWoodenBlock); block && block->body())
+      block->body()->setType(engine::BodyType::Dynamic);
   } else if (tag == "dynamite") {
     if (std::abs(speedX(potato)) > kDynamiteSpeedX) {
       explode(potato);
@@ -88,8 +93,7 @@ void potatoCollision(engine::DisplayObject& potato, engine::DisplayObject& other
     if (speedOf(potato) < kFenceSpeed) {
       engine::Handle<engine::DisplayObject> fence(other.shared_from_this());
       explode(potato);
-      engine::Engine::current().timers().after(
-          kKnockAwayDelayMs, [fence] { knockAway(fence); }, levelGuard());
+      later(kKnockAwayDelayMs, [fence] { knockAway(fence); });
       return;
     }
   }
@@ -111,9 +115,9 @@ void startListening(engine::DisplayObject& potato) {
   LevelState& s = state();
   if (auto targets = s.targets.lock())
     for (const auto& figure : targets->children()) figure->setField("hit", 0);
-  for (auto* wall : {s.leftWall.get(), s.rightWall.get(), s.pitFall.get()})
-    if (wall) wall->onPostCollision = wallCollision;
-  potato.onPostCollision = potatoCollision;
+  for (auto* wall : {s.leftWall.get(), s.rightWall.get(), levelObject(ids::kPitFall)})
+    if (wall) wall->setCollisionListener(engine::ContactPhase::Post, kRuleKey, wallCollision);
+  potato.setCollisionListener(engine::ContactPhase::Post, kRuleKey, potatoCollision);
 }
 
 }  // namespace rules

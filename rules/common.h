@@ -23,14 +23,18 @@ void hideArrow();
 void freeFiring();
 void firePotato();
 void firePotato(double x, double y);
-// Attaches the aiming handler to touches on the whole stage (once).
+// Attaches the aiming handler to touches on the whole stage (once), until
+// the level is left.
 void attachAiming();
-void detachAiming();
 
 // Collision rules.
 void startListening(engine::DisplayObject& potato);
 
-// Blasts.
+// Blasts. explodeAt is an explosion at a point with every area effect of a
+// shot's blast (a barrel, a detonator); with endsShot, its end also frees
+// firing and asks for the outcome as a shot's blast does. Blast is the shot's
+// blast: the exploding object goes, and the shot ends with the explosion.
+void explodeAt(double x, double y, bool endsShot);
 void Blast(double x, double y, engine::DisplayObject* object);
 void detonatorSettingsSelect();
 

@@ -4,6 +4,7 @@
 #include "hud/counter.h"
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
+#include "rules/shot_trail.h"
 
 namespace rules {
 
@@ -36,6 +37,7 @@ nlohmann::ordered_json levelStateDump() {
   j["touchingScreen"] = s.touchingScreen;
   j["targets"] = s.targets ? s.targets->numChildren() : 0;
   j["outcomeShown"] = outcomeName(m.outcomeShown);
+  addShotTrail(j);
   return j;
 }
 

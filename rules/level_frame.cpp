@@ -1,11 +1,12 @@
 // The level frame's shared entry step and the counters' HUD placing.
-#include "app/app_audio.h"
 #include "engine/engine.h"
 #include "hud/counter.h"
+#include "rules/app_audio.h"
 #include "rules/common.h"
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
+#include "rules/shot_trail.h"
 
 namespace rules {
 
@@ -42,10 +43,10 @@ void initVariables() {
   rules.store = property::init();
   property::Store& store = *rules.store;
 
-  app::AppAudio& audio = app::appAudio();
-  app::stopChannel(audio.mainMenuMusicChannel);
+  AppAudio& audio = appAudio();
+  stopChannel(audio.mainMenuMusicChannel);
   if (setting(store, "musicSettings") == 1) {
-    if (auto channel = app::playMusic(audio.duringGameplayBackground)) audio.duringGameplayBackgroundChannel = channel;
+    if (auto channel = playMusic(audio.duringGameplayBackground)) audio.duringGameplayBackgroundChannel = channel;
   }
   if (setting(store, "difficultyLevelSettings") == 0) {
     s.currentLevelTotalShots += kEasyBonusShots;
@@ -68,13 +69,16 @@ void initVariables() {
 
   s.gamePaused = false;
   rules.outcomeShown = Outcome::None;
+  resetShotTrail();
 }
 
 void showScores() {
   LevelState& s = state();
+  // An overlay opened before the counters first came out keeps them in its
+  // picture; they go to the level's corner when it closes.
+  if (rulesModule().openOverlay || rulesModule().outcomeShown != Outcome::None) return;
   hud::score().init(hud::CounterOptions{s.scoreX, s.scoreY, 1});
   hud::shots().init(hud::CounterOptions{s.shotX, s.shotY, 1});
-  if (s.currentLevel == 28) hud::timeout().init(hud::CounterOptions{s.timerX, s.timerY, 1});
 }
 
 }  // namespace rules

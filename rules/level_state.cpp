@@ -1,12 +1,16 @@
 #include "rules/level_state.h"
 
 #include "engine/engine.h"
+#include "rules/level_context.h"
 
 namespace rules {
 
 LevelState& state() { return engine::Engine::current().module<LevelState>(); }
 
-std::weak_ptr<const void> levelGuard() { return state().levelAlive; }
+engine::DisplayObject* levelObject(const char* id) {
+  LevelContext* l = level();
+  return l ? l->object(id) : nullptr;
+}
 
 void LevelState::resetLevelObjects() {
   scoreGroup.reset();
@@ -17,14 +21,6 @@ void LevelState::resetLevelObjects() {
   fence3.reset();
   leftWall.reset();
   rightWall.reset();
-  pitFall.reset();
-  barrel.reset();
-  slidingWood.reset();
-  wall1.reset();
-  wall2.reset();
-  topBox.reset();
-  woodenBlock.reset();
-  dummyPipe.reset();
   arrowPower.reset();
   arrowOutline.reset();
   blastRadius = 0;

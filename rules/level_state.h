@@ -10,6 +10,8 @@
 
 namespace rules {
 
+class LevelContext;
+
 // The tag of the targets group: a body whose parent carries it is a target figure.
 inline constexpr const char* kTargetsGroupTag = "targets";
 
@@ -40,13 +42,11 @@ struct LevelState {
   engine::Handle<engine::Group> scoreGroup, shotsGroup;  // empty until the level builds them
   engine::Handle<engine::Group> targets, dynamites, boxes, fence3;
   double blastRadius = 0, boxForceApply = 0;
-  engine::Handle<engine::DisplayObject> leftWall, rightWall, pitFall;
-  engine::Handle<engine::DisplayObject> barrel, slidingWood, wall1, wall2, topBox, woodenBlock, dummyPipe;
+  engine::Handle<engine::DisplayObject> leftWall, rightWall;
 
-  // Alive while the level now played is on stage: delayed rules guard on it,
-  // so a timer of a level that has been left (even one still fading out)
-  // does nothing.
-  std::weak_ptr<const void> levelAlive;
+  // The context of the level now played (rules/level_context.h); expired
+  // once it has been left.
+  std::weak_ptr<LevelContext> level;
 
   // Set once a level with driven machinery has loaded the pausable clock;
   // kept for the run.
@@ -58,8 +58,22 @@ struct LevelState {
 
 LevelState& state();
 
-// The guard for timers and tweens of the level now played.
-std::weak_ptr<const void> levelGuard();
+// The ids of the objects that shared rules look for in any level that has
+// them; the level data gives these ids to one object each.
+namespace ids {
+inline constexpr const char* kPitFall = "pitFall";
+inline constexpr const char* kWoodenBlock = "woodenBlock";
+inline constexpr const char* kTopBox = "topBox";
+inline constexpr const char* kBarrel = "barrel";
+inline constexpr const char* kSlidingWood = "slidingWood";
+inline constexpr const char* kWall1 = "wall1";
+inline constexpr const char* kWall2 = "wall2";
+inline constexpr const char* kDummyPipe = "dummyPipe";
+}  // namespace ids
+
+// The object of the level now played with that id; null when there is none
+// (or it has gone).
+engine::DisplayObject* levelObject(const char* id);
 
 // True when the object is a member of the current level's targets group.
 bool isTarget(const engine::DisplayObject& o);

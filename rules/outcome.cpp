@@ -6,6 +6,7 @@
 #include "rules/level_state.h"
 #include "rules/overlay.h"
 #include "rules/rules_module.h"
+#include "store/level_results.h"
 
 namespace rules {
 
@@ -31,7 +32,20 @@ void recordProgress(int reached) {
   }
 }
 
+// The stars of the win, lit and unlit, where the won picture leaves room.
+void addStars(engine::Group& overlay, int stars) {
+  const double xs[] = {98, 150, 202}, ys[] = {152, 138, 152}, sizes[] = {36, 44, 36};
+  for (int i = 0; i < 3; ++i) {
+    auto star = engine::Image::create(i < stars ? "star_on.png" : "star_off.png", sizes[i], sizes[i]);
+    star->name = "star";
+    star->setPosition(xs[i], ys[i]);
+    overlay.insert(star);
+  }
+}
+
 void showWon(LevelState& s) {
+  const int stars = results::starsFor(hud::shots().getScore(), s.currentLevelTotalShots);
+  results::recordWin(s.currentLevel, {stars, s.gameScore});
   s.currentLevel += 1;
   s.scene = "level" + std::to_string(s.currentLevel);
   s.holdFiring = true;
@@ -39,13 +53,20 @@ void showWon(LevelState& s) {
   recordProgress(s.currentLevel);
   const bool more = s.currentLevel <= kLastLevel;
   auto overlay = newOverlay(more ? "level_completed_iphone.png" : "all_levels_completed.png");
-  if (more) addOverlayTap(*overlay, 140, 210, 110, 30, [] { switchTo("loading", engine::Effect::Fade, true); });
-  addOverlayTap(*overlay, 258, 210, 110, 30, [] { switchTo("mainMenu", engine::Effect::CrossFade, false); });
+  if (more) {
+    addStars(*overlay, stars);
+    addOverlayTap(*overlay, "nextLevelArea", 140, 210, 110, 30,
+                  [] { switchTo("loading", engine::Effect::Fade, true); });
+  }
+  addOverlayTap(*overlay, "outcomeMenuArea", 258, 210, 110, 30,
+                [] { switchTo("mainMenu", engine::Effect::CrossFade, false); });
   raiseOverlay(overlay, false);
   hud::score().init(hud::CounterOptions{400, 125, 1});
   rulesModule().outcomeShown = Outcome::Won;
-  engine::Engine::current().log().write(
-      "outcome", {{"result", more ? "won" : "allLevelsDone"}, {"level", s.currentLevel - 1}, {"score", s.gameScore}});
+  engine::Engine::current().log().write("outcome", {{"result", more ? "won" : "allLevelsDone"},
+                                                    {"level", s.currentLevel - 1},
+                                                    {"score", s.gameScore},
+                                                    {"stars", stars}});
 }
 
 void showLost(LevelState& s) {
@@ -53,8 +74,9 @@ void showLost(LevelState& s) {
   s.gamePaused = true;
   s.holdFiring = true;
   auto overlay = newOverlay("level_failed_iphone.png");
-  addOverlayTap(*overlay, 150, 212, 85, 25, [] { switchTo("blank", engine::Effect::Flip, true); });
-  addOverlayTap(*overlay, 258, 212, 110, 25, [] { switchTo("mainMenu", engine::Effect::CrossFade, false); });
+  addOverlayTap(*overlay, "tryAgainArea", 150, 212, 85, 25, [] { switchTo("blank", engine::Effect::Flip, true); });
+  addOverlayTap(*overlay, "outcomeMenuArea", 258, 212, 110, 25,
+                [] { switchTo("mainMenu", engine::Effect::CrossFade, false); });
   raiseOverlay(overlay, false);
   hud::score().init(hud::CounterOptions{395, 125, 1});
   rulesModule().outcomeShown = Outcome::Lost;

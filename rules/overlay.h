@@ -9,7 +9,14 @@ namespace rules {
 
 // A new overlay group holding the picture, centred on the stage.
 engine::GroupPtr newOverlay(const char* image);
-void addOverlayTap(engine::Group& overlay, double left, double top, double w, double h, std::function<void()> action);
+// The area's tag names the button for the keys that press it: "resumeArea",
+// "nextLevelArea", "tryAgainArea", "restartLevelArea", "outcomeMenuArea",
+// "overlayMenuArea".
+void addOverlayTap(engine::Group& overlay, const char* tag, double left, double top, double w, double h,
+                   std::function<void()> action);
+// Adds what play makes (an explosion, the shot's trail) to the level on top
+// of everything but the overlays, which stand above all.
+void insertUnderOverlays(engine::Group& game, const engine::ObjectPtr& object);
 // Puts the overlay on top of the level and the score counter (and the shots
 // counter) above it.
 void raiseOverlay(const engine::GroupPtr& overlay, bool withShots);

@@ -1,9 +1,9 @@
 // The in-game overlays opened from the tap areas along the bottom of every
 // level (pause, restart, back to the menu), and pausing and resuming play.
-#include "clock/pacer.h"
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "rules/common.h"
+#include "rules/level_context.h"
 #include "rules/level_state.h"
 #include "rules/overlay.h"
 #include "rules/rules_module.h"
@@ -20,30 +20,26 @@ void pauseGame() {
   s.gamePaused = true;
   s.holdFiring = true;
   if (auto* e = rulesModule().currentExplosion.get()) e->pause();
-  if (s.pacer) {
-    gameclock::pacer().pauseAllTimers();
-    gameclock::pacer().pauseAllTransitions();
+  if (auto* l = level(); l && s.pacer) {
+    l->pausable().pauseAllTimers();
+    l->pausable().pauseAllTransitions();
   }
 }
 
 void resumeGame() {
-  auto& eng = engine::Engine::current();
-  eng.timers().after(
-      kResumeDelayMs,
-      [] {
-        LevelState& s = state();
-        engine::Engine::current().physics().resume();
-        // An outcome shown in the meantime keeps play standing under it.
-        if (rulesModule().outcomeShown == Outcome::None) {
-          s.gamePaused = false;
-          s.holdFiring = false;
-        }
-        if (s.pacer) {
-          gameclock::pacer().resumeAllTimers();
-          gameclock::pacer().resumeAllTransitions();
-        }
-      },
-      levelGuard());
+  later(kResumeDelayMs, [] {
+    LevelState& s = state();
+    engine::Engine::current().physics().resume();
+    // An outcome shown in the meantime keeps play standing under it.
+    if (rulesModule().outcomeShown == Outcome::None) {
+      s.gamePaused = false;
+      s.holdFiring = false;
+    }
+    if (auto* l = level(); l && s.pacer) {
+      l->pausable().resumeAllTimers();
+      l->pausable().resumeAllTransitions();
+    }
+  });
   RulesModule& m = rulesModule();
   if (auto* e = m.currentExplosion.get()) e->play();
   if (auto* overlay = m.openOverlay.get()) overlay->removeSelf();
@@ -60,14 +56,14 @@ void restartLevel() {
   goTo("blank", engine::Effect::Flip);
 }
 
-bool openOverlay(engine::TouchEvent& event, const char* image, const double resume[4], const double other[4],
-                 void (*action)()) {
+bool openOverlay(engine::TouchEvent& event, const char* image, const double resume[4], const char* otherTag,
+                 const double other[4], void (*action)()) {
   LevelState& s = state();
   if (s.gamePaused || event.phase != engine::Phase::Began) return false;
   auto overlay = newOverlay(image);
   rulesModule().openOverlay = overlay;
-  addOverlayTap(*overlay, resume[0], resume[1], resume[2], resume[3], resumeGame);
-  addOverlayTap(*overlay, other[0], other[1], other[2], other[3], action);
+  addOverlayTap(*overlay, "resumeArea", resume[0], resume[1], resume[2], resume[3], resumeGame);
+  addOverlayTap(*overlay, otherTag, other[0], other[1], other[2], other[3], action);
   raiseOverlay(overlay, true);
   hud::score().init(hud::CounterOptions{390, 125, 1});
   hud::shots().init(hud::CounterOptions{385, 160, 1});
@@ -85,13 +81,25 @@ engine::GroupPtr newOverlay(const char* image) {
   return overlay;
 }
 
-void addOverlayTap(engine::Group& overlay, double left, double top, double w, double h, std::function<void()> action) {
-  auto area = engine::tapArea(left, top, w, h);
+void addOverlayTap(engine::Group& overlay, const char* tag, double left, double top, double w, double h,
+                   std::function<void()> action) {
+  auto area = engine::tapArea(left, top, w, h, tag);
   area->onTap = [action = std::move(action)](engine::TapEvent&) {
     action();
     return true;
   };
   overlay.insert(area);
+}
+
+void insertUnderOverlays(engine::Group& game, const engine::ObjectPtr& object) {
+  const auto& kids = game.children();
+  for (size_t i = 0; i < kids.size(); ++i) {
+    if (kids[i]->name == "overlay") {
+      game.insertAt(i, object);
+      return;
+    }
+  }
+  game.insert(object);
 }
 
 void raiseOverlay(const engine::GroupPtr& overlay, bool withShots) {
@@ -106,17 +114,18 @@ void raiseOverlay(const engine::GroupPtr& overlay, bool withShots) {
 
 bool showPauseOverlay(engine::TouchEvent& event) {
   static const double resume[4] = {145, 210, 90, 30}, menu[4] = {255, 210, 125, 30};
-  return openOverlay(event, "gamepaused_iphone.png", resume, menu, [] { goTo("mainMenu", engine::Effect::CrossFade); });
+  return openOverlay(event, "gamepaused_iphone.png", resume, "overlayMenuArea", menu,
+                     [] { goTo("mainMenu", engine::Effect::CrossFade); });
 }
 
 bool showRestartOverlay(engine::TouchEvent& event) {
   static const double resume[4] = {175, 230, 100, 30}, restart[4] = {145, 195, 180, 30};
-  return openOverlay(event, "levelRestartOnClick.png", resume, restart, restartLevel);
+  return openOverlay(event, "levelRestartOnClick.png", resume, "restartLevelArea", restart, restartLevel);
 }
 
 bool showMainMenuOverlay(engine::TouchEvent& event) {
   static const double resume[4] = {170, 230, 110, 30}, menu[4] = {140, 195, 170, 30};
-  return openOverlay(event, "levelMainMenuOnClick.png", resume, menu,
+  return openOverlay(event, "levelMainMenuOnClick.png", resume, "overlayMenuArea", menu,
                      [] { goTo("mainMenu", engine::Effect::CrossFade); });
 }
 

@@ -1,13 +1,13 @@
 #include "rules/rules_module.h"
 
-#include "app/app_audio.h"
 #include "engine/engine.h"
+#include "rules/app_audio.h"
 #include "rules/level_state.h"
 
 namespace rules {
 
 RulesModule::RulesModule() {
-  if (!app::appAudio().bgMusic) {
+  if (!appAudio().bgMusic) {
     auto& audio = engine::Engine::current().audio();
     gunshotSound = audio.loadSound("gunshot.wav");
     explosionSound = audio.loadSound("explosion.wav");

@@ -137,7 +137,8 @@ bool Store::SaveToFile() {
     }
   }
   if (!ok) engine::console("Error occurred");
-  engine::Engine::current().log().write("save", {{"ok", ok}});
+  engine::Engine::current().log().write("save",
+                                        {{"ok", ok}, {"file", std::filesystem::path(path_).filename().string()}});
   return ok;
 }
 

@@ -36,6 +36,10 @@ inline const ordered_json* withImage(const ordered_json& dump, const std::string
   return findNode(dump["display"], [&](const ordered_json& n) { return n.value("image", "") == image; });
 }
 
+inline const ordered_json* withId(const ordered_json& dump, const std::string& id) {
+  return findNode(dump["display"], [&](const ordered_json& n) { return n.value("id", "") == id; });
+}
+
 // The speed of a node's body in px/s.
 inline double speedOf(const ordered_json& node) {
   return std::hypot(node["body"]["vx"].get<double>(), node["body"]["vy"].get<double>());

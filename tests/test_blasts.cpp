@@ -261,4 +261,28 @@ TEST_F(Blast, AFenceBoxInReachStopsThePushesOfTheBoxesAfterIt) {
   }
 }
 
+// The pause overlay stops the explosion's animation and the resume tap
+// starts it again where it stood: a second paused is a second later.
+TEST_F(Blast, TheAnimationStandsStillWhilePausedAndEndsAsMuchLater) {
+  World w = blastWorld();
+  w.shots(3).add(figure(420, 150));
+  enter(w);
+  const double tb = fireAndBlast()["t"];
+  const auto tapAt = [](double ms, const char* where) {
+    return std::to_string(std::ceil(ms / 50) * 50) + " tap " + where + "\n";
+  };
+  play(tapAt(tb + 1000, "37 310") + tapAt(tb + 2000, "190 225"));
+  const auto alphaAt = [&](double ms) {
+    runUntil(tb + ms);
+    const auto d = dump();
+    const auto* explosion = named(d, "explosion");
+    return explosion ? (*explosion)["alpha"].get<double>() : -1.0;
+  };
+  EXPECT_EQ(alphaAt(2500), 1);
+  EXPECT_EQ(alphaAt(2950), 1);
+  const double fading = alphaAt(3600);
+  EXPECT_GT(fading, 0);
+  EXPECT_LT(fading, 1);
+}
+
 }  // namespace

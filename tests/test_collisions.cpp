@@ -309,7 +309,7 @@ TEST_F(Collision, ASwallowedPotatoAsksForTheOutcomeOnlyWithNoShotLeft) {
     if (c.pit) {
       w.add(rect("", -300, 250, 500, 50)).add(rect("", 280, 250, 500, 50));
       json pit = rect("leftWall", 150, 300, 180, 10);
-      pit["prop"] = "pitFall";
+      pit["id"] = "pitFall";
       w.add(pit);
     } else {
       w.add(rect("", -300, 300, 1080, 50));

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
-#include "levels/catalogue.h"
-#include "levels/json_fields.h"
-#include "levels/level_data.h"
 #include "levels/level_scene.h"
+#include "levels/reader/catalogue.h"
+#include "levels/reader/json_fields.h"
+#include "levels/reader/level_data.h"
 
 namespace {
 
@@ -32,11 +32,17 @@ TEST(LevelData, FaultsNameTheFileTheObjectAndTheField) {
        R"(body: field "type": must be static)"},
       {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "body": {"density": 0}})",
        R"(field "density": must be above 0)"},
-      {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "prop": "piano"})",
-       R"(field "prop": no prop named "piano")"},
+      {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "id": "a"}, {"type": "circle", "radius": 1, "at": [0, 0], "id": "a"})",
+       R"(the id "a" is given twice)"},
+      {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "body": {"angularVelocity": 90}})",
+       R"(field "angularVelocity": only a kinematic body turns at a set speed)"},
+      {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "refPoint": "top"})",
+       R"(field "refPoint": must be center or bottomCenter)"},
       {R"({"type": "group", "group": "targets"}, {"type": "group", "group": "targets"})",
        R"(group "targets" is placed twice)"},
       {R"({"type": "group", "group": "boxes"})", R"(group "boxes" has no members)"},
+      {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "body": "bedrock"})",
+       R"(field "body": no body preset named "bedrock")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.objects);

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "levels/catalogue.h"
-#include "levels/json_fields.h"
-#include "levels/level_data.h"
 #include "levels/level_scene.h"
+#include "levels/reader/catalogue.h"
+#include "levels/reader/json_fields.h"
+#include "levels/reader/level_data.h"
 #include "rules/level_state.h"
 #include "world_fixture.h"
 
@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Levels2To5, FiguresStand, ::testing::Values(2, 3, 4, 5)
 
 struct RollingShot {
   const char* name;
+  // ctest lists the case by its name, not its bytes.
+  friend void PrintTo(const RollingShot& c, std::ostream* os) { *os << c.name; }
   double angle, power;
 };
 
@@ -157,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(LowShots, Level2Rolling,
 
 struct RoofCase {
   const char* name;
+  // ctest lists the case by its name, not its bytes.
+  friend void PrintTo(const RoofCase& c, std::ostream* os) { *os << c.name; }
   const char* shot;
   double blastAbove, blastBelow;  // the blast's height range
   int figuresLeft;
@@ -189,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Shots, Level3Roof,
 
 struct BounceCase {
   const char* name;
+  // ctest lists the case by its name, not its bytes.
+  friend void PrintTo(const BounceCase& c, std::ostream* os) { *os << c.name; }
   const char* shot;
   bool onBoulder;  // the normal points away from the boulder's centre, else straight up
   double minRatio, maxRatio;
@@ -231,6 +237,8 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, Level4Bounce,
 
 struct LidCase {
   const char* name;
+  // ctest lists the case by its name, not its bytes.
+  friend void PrintTo(const LidCase& c, std::ostream* os) { *os << c.name; }
   const char* shot;
   bool knockedOff;
 };

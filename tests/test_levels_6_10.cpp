@@ -8,9 +8,9 @@
 
 #include "display_query.h"
 #include "game_fixture.h"
-#include "levels/catalogue.h"
-#include "levels/level_data.h"
 #include "levels/level_scene.h"
+#include "levels/reader/catalogue.h"
+#include "levels/reader/level_data.h"
 
 namespace {
 

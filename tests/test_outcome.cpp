@@ -62,6 +62,14 @@ class Outcome : public WorldFixture {
     auto all = scenes();
     return {all.end() - static_cast<long>(std::min(n, all.size())), all.end()};
   }
+  // The saves of the settings and progress file (a win also saves its
+  // result in a file of its own).
+  std::vector<json> defaultsSaves() {
+    std::vector<json> out;
+    for (const auto& e : events("save"))
+      if (e["file"] == "defaults") out.push_back(e);
+    return out;
+  }
   // The scenes entered so far, as "name/effect".
   std::vector<std::string> scenes() {
     std::vector<std::string> out;
@@ -99,7 +107,7 @@ TEST_F(Outcome, WinningRaisesTheProgressOnlyAboveWhatIsStored) {
     EXPECT_TRUE(d["holdFiring"]);
     EXPECT_TRUE(d["gamePaused"]);
     EXPECT_TRUE(shows(d, "level_completed_iphone.png"));
-    auto saves = events("save");
+    auto saves = defaultsSaves();
     if (c.saves) {
       ASSERT_EQ(saves.size(), 1u);
       EXPECT_EQ(saves[0]["ok"], true);
@@ -141,7 +149,7 @@ TEST_F(Outcome, WinningLevel40ShowsAllLevelsDoneWithOnlyTheMenuTap) {
     EXPECT_FALSE(shows(d, "level_completed_iphone.png"));
     EXPECT_NE(readDefaults().find("lastLevel=40\n"), std::string::npos);
     EXPECT_EQ(readDefaults().find("lastLevel=41"), std::string::npos);
-    EXPECT_EQ(events("save").size(), c.saves ? 1u : 0u);
+    EXPECT_EQ(defaultsSaves().size(), c.saves ? 1u : 0u);
 
     const double tap = later(done["t"], 500);
     const size_t before = events("scene").size();
@@ -172,7 +180,7 @@ TEST_F(Outcome, TwoBlastsEndingAfterTheLastFigureWentWinOnce) {
   ASSERT_EQ(outcome.size(), 1u);
   EXPECT_EQ(outcome[0]["result"], "won");
   EXPECT_EQ(outcome[0]["level"], 1);
-  EXPECT_EQ(events("save").size(), 1u);
+  EXPECT_EQ(defaultsSaves().size(), 1u);
   EXPECT_NE(readDefaults().find("lastLevel=2\n"), std::string::npos);
   // The second blast's settlement adds the leftover shot again.
   EXPECT_EQ(values("score", "value"), (std::vector<double>{10000, 11000, 12000}));

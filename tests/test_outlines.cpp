@@ -12,12 +12,12 @@
 
 #include "engine/physics.h"
 #include "engine_fixture.h"
-#include "rules/outline_library.h"
+#include "levels/reader/outline_library.h"
 
 namespace {
 
-using rules::Outline;
-using rules::OutlineLibrary;
+using levels::Outline;
+using levels::OutlineLibrary;
 
 enum class Kind { figure, prop, terrain };
 
@@ -271,6 +271,8 @@ struct BadOutline {
   const char* json;
   const char* outline;  // the outline the error must name
   const char* problem;  // a part of the error's reason
+  // ctest lists the case by its label, not its bytes.
+  friend void PrintTo(const BadOutline& c, std::ostream* os) { *os << c.label; }
 };
 
 const BadOutline kBadOutlines[] = {

@@ -11,7 +11,16 @@ class PacerTest : public EngineFixture {
   engine::TimerCallback noteRuns() {
     return [this](engine::TimerEvent&) { runs.push_back(eng().now()); };
   }
-  gameclock::Pacer& pacer() { return gameclock::pacer(); }
+  // A fresh registry for every engine the test makes.
+  gameclock::Pacer& pacer() {
+    if (pacerEngine_ != engine_.get()) {
+      pacer_ = std::make_unique<gameclock::Pacer>();
+      pacerEngine_ = engine_.get();
+    }
+    return *pacer_;
+  }
+  std::unique_ptr<gameclock::Pacer> pacer_;
+  const engine::Engine* pacerEngine_ = nullptr;
   std::vector<double> runs;
 };
 

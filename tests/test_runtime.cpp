@@ -21,8 +21,9 @@ struct Result {
   std::string output;
 };
 
-Result runGame(const std::string& args) {
-  std::string cmd = std::string(GORVANTA_BINARY) + " --assets " GORVANTA_ASSET_DIR " " + args + " 2>&1";
+// env: variable settings put before the command ("HOME=/x ").
+Result runGame(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + std::string(GORVANTA_BINARY) + " --assets " GORVANTA_ASSET_DIR " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf{};
@@ -66,6 +67,8 @@ TEST_F(Runtime, BadScriptLinesEndTheRunNamingTheLine) {
       {"soon tap 5 5\n", "script line 1: 'soon' is not a time"},
       {"100 down 1.5 5 5\n", "script line 1: finger '1.5'"},
       {"100 screenshot\n", "script line 1: screenshot takes one file name"},
+      {"100 key\n", "script line 1: key takes one key name"},
+      {"100 key Escape\n200 key Hyper+Nope\n", "script line 2: 'Hyper+Nope' is not a key name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -128,6 +131,27 @@ TEST_F(Runtime, SameScriptSameRun) {
   auto end = nlohmann::json::parse(first.substr(first.rfind("{\"t\"")));
   EXPECT_EQ(end["event"], "end");
   EXPECT_EQ(end["virtualMs"], 4100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Runtime, HeadlessWithoutADataFolderNeverTouchesThePlayersSave) {
+  // The per-user data folder and the temporary folders both point into the
+  // test's folder, so whatever the run leaves behind shows there.
+  const fs::path home = dir_ / "home", tmp = dir_ / "tmp";
+  fs::create_directories(home);
+  fs::create_directories(tmp);
+  // Music off on the settings screen saves at once.
+  const std::string script = file("tap.txt", "200 tap 280 95\n");
+  const std::string env =
+      "HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "share").string() + " TMPDIR=" + tmp.string() + " ";
+  auto r = runGame("--headless --scene settings --events - --script " + script, env);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("\"event\":\"save\",\"ok\":true"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(home / "share" / "Gorvanta")) << "wrote into the player's data folder";
+  EXPECT_TRUE(fs::is_empty(tmp)) << "left its temporary folder behind";
 }
 
 }  // namespace

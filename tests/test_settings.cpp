@@ -13,7 +13,7 @@ using Json = nlohmann::ordered_json;
 
 // Where the switches' images stand (their centres) and the middle of each
 // tap area.
-constexpr double kImageX[] = {310, 320, 315};
+constexpr double kImageX[] = {315, 315, 315};
 constexpr double kImageY[] = {95, 163, 230};
 enum Switch { kMusic, kSound, kDifficulty };
 

@@ -1,6 +1,11 @@
 // Every recorded solution in levels/solutions wins its level when replayed
-// from a fresh start at normal difficulty, and a replay is deterministic.
+// from a fresh start at normal difficulty, and a replay is deterministic:
+// the final state of each one matches the digest recorded beside it in
+// levels/solutions/digests.json. A change that is meant to alter play
+// records new digests with scripts/rewrite-digests.sh.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -16,6 +21,22 @@ struct Solution {
   int level;
   std::string script;
 };
+
+const fs::path kDigests = std::string(GORVANTA_SOURCE_DIR) + "/levels/solutions/digests.json";
+
+// FNV-1a, 64 bits, as 16 hex digits.
+std::string digestOf(const std::string& text) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  char out[17];
+  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
+}
+
+bool rewritingDigests() {
+  const char* v = std::getenv("GORVANTA_REWRITE_DIGESTS");
+  return v && std::string(v) == "1";
+}
 
 std::vector<Solution> recordedSolutions() {
   std::vector<Solution> out;
@@ -47,17 +68,29 @@ class SolutionReplay : public GameFixture {
   }
 };
 
-TEST_F(SolutionReplay, EveryRecordedSolutionWinsItsLevel) {
+TEST_F(SolutionReplay, EveryRecordedSolutionWinsItsLevelAndEndsInItsRecordedState) {
   const auto solutions = recordedSolutions();
   ASSERT_FALSE(solutions.empty());
+  nlohmann::ordered_json recorded = nlohmann::ordered_json::object();
+  if (!rewritingDigests()) recorded = nlohmann::ordered_json::parse(std::ifstream(kDigests));
   for (const auto& s : solutions) {
-    SCOPED_TRACE("level" + std::to_string(s.level));
+    const std::string level = "level" + std::to_string(s.level);
+    SCOPED_TRACE(level);
     fresh();
     replay(s);
     bool won = false;
     for (const auto& e : events("outcome")) won = won || (e["result"] == "won" && e["level"] == s.level);
     EXPECT_TRUE(won);
+    const std::string digest = digestOf(dump().dump());
+    if (rewritingDigests()) {
+      recorded[level] = digest;
+    } else {
+      ASSERT_TRUE(recorded.contains(level)) << "no digest recorded: run scripts/rewrite-digests.sh";
+      EXPECT_EQ(recorded[level].get<std::string>(), digest) << "play has changed; if that is meant, run "
+                                                               "scripts/rewrite-digests.sh";
+    }
   }
+  if (rewritingDigests()) std::ofstream(kDigests) << recorded.dump(2) << "\n";
 }
 
 TEST_F(SolutionReplay, AReplayEndsInExactlyTheSameState) {

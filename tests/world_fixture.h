@@ -14,9 +14,9 @@
 
 #include "display_query.h"
 #include "game_fixture.h"
-#include "levels/catalogue.h"
-#include "levels/level_data.h"
 #include "levels/level_scene.h"
+#include "levels/reader/catalogue.h"
+#include "levels/reader/level_data.h"
 
 namespace world {
 
@@ -83,9 +83,14 @@ struct World {
     return r;
   }();
   double blastRadius = 0, boxForceApply = 0;
+  json machinery = json::array();
 
   World& add(json o) {
     objects.push_back(std::move(o));
+    return *this;
+  }
+  World& machine(json m) {
+    machinery.push_back(std::move(m));
     return *this;
   }
   World& shots(int n) {
@@ -109,6 +114,7 @@ struct World {
     json doc = {{"level", row.level}, {"objects", objects}};
     if (blastRadius > 0) doc["blastRadius"] = blastRadius;
     if (boxForceApply > 0) doc["boxForceApply"] = boxForceApply;
+    if (!machinery.empty()) doc["machinery"] = machinery;
     // Members of a group are drawn where its group entry stands: on top.
     std::vector<std::string> groups;
     for (const auto& o : objects) {

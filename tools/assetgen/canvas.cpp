@@ -277,4 +277,12 @@ void slot(cairo_t* cr, double x, double y, double w, double h, double r) {
   cairo_restore(cr);
 }
 
+void stage_button(cairo_t* cr, double x, double y, double w, double h, const std::string& label, Rgb colour,
+                  double font_size) {
+  constexpr double kMargin = 2, kStageW = 480, kStageH = 320;
+  const double left = std::max(x, kMargin), top = std::max(y, kMargin);
+  const double right = std::min(x + w, kStageW - kMargin), bottom = std::min(y + h, kStageH - kMargin);
+  button(cr, left, top, right - left, bottom - top, label, colour, font_size);
+}
+
 }  // namespace assetgen

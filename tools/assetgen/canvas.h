@@ -95,6 +95,10 @@ void title_text(cairo_t* cr, const std::string& s, double x, double y, double si
 // outline and bottom shadow, glossy face, bold white label.
 void button(cairo_t* cr, double x, double y, double w, double h, const std::string& label, Rgb colour,
             double font_size = 0);
+// A button on a full-stage picture whose tap area reaches the stage's edge:
+// drawn inside the stage with a small margin, so no edge cuts it.
+void stage_button(cairo_t* cr, double x, double y, double w, double h, const std::string& label, Rgb colour,
+                  double font_size = 0);
 
 // A rounded panel with a gradient face, dark outline and a soft drop shadow.
 void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb top, Rgb bottom, Rgb outline);

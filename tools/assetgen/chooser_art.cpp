@@ -128,6 +128,24 @@ void badge(cairo_t* cr) {
   stroke(cr, {1, 1, 1}, 2, false, 0.6);
 }
 
+// A chevron button of 24 x 48 pointing back (side -1) or on (side 1): a
+// round-cornered stroke on a faint oval, so it reads as a button.
+void chevron(cairo_t* cr, double side) {
+  const double cx = 12, cy = 24;
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, 1, 2);
+  cairo_arc(cr, 0, 0, 11.5, 0, 2 * kPi);
+  cairo_restore(cr);
+  set_colour(cr, {1, 1, 1}, 0.35);
+  cairo_fill(cr);
+  cairo_move_to(cr, cx - side * 4, cy - 12);
+  cairo_line_to(cr, cx + side * 5, cy);
+  cairo_line_to(cr, cx - side * 4, cy + 12);
+  stroke(cr, palette::outline, 9, true);
+  stroke(cr, {1, 1, 1}, 5);
+}
+
 void chooser_backdrop(cairo_t* cr) {
   Rng rng(std::string("chooser"));
   const Theme& t = theme("meadow");
@@ -156,22 +174,13 @@ void chooser_backdrop(cairo_t* cr) {
   cairo_arc(cr, 0, 0, 150, 0, 2 * kPi);
   cairo_restore(cr);
   fill_radial(cr, 239, 272, 150, {0, 0, 0}, {0, 0, 0}, false, 0.3, 0.0);
-  // Swipe hints on both sides.
-  for (const double side : {-1.0, 1.0}) {
-    const double x = 239 + side * 196;
-    cairo_move_to(cr, x - side * 9, 143);
-    cairo_line_to(cr, x + side * 9, 161.5);
-    cairo_line_to(cr, x - side * 9, 180);
-    stroke(cr, palette::outline, 11, true);
-    stroke(cr, {1, 1, 1}, 6);
-  }
   TextStyle title;
   title.size = 28;
   title.outline_width = 5;
   title.outline = hex(0x1c3c7a);
   text(cr, "Choose a level", 240, 27, title);
-  button(cr, 220, 290, 120, 30, "MENU", palette::purple);
-  button(cr, 350, 290, 120, 30, "SETTINGS", palette::blue);
+  stage_button(cr, 220, 290, 120, 30, "MENU", palette::purple);
+  stage_button(cr, 350, 290, 120, 30, "SETTINGS", palette::blue);
 }
 
 }  // namespace
@@ -180,6 +189,8 @@ void add_chooser_art(std::vector<ImageJob>& jobs, const GameData& data) {
   jobs.push_back({"level_select_img_bg.png", 480, 320, [](cairo_t* cr, double) { chooser_backdrop(cr); }});
   jobs.push_back({"level_select_img_locked.png", 301, 213, [](cairo_t* cr, double) { locked_card(cr); }});
   jobs.push_back({"level_point.png", 61, 59, [](cairo_t* cr, double) { badge(cr); }});
+  jobs.push_back({"chooser_previous.png", 24, 48, [](cairo_t* cr, double) { chevron(cr, -1); }});
+  jobs.push_back({"chooser_next.png", 24, 48, [](cairo_t* cr, double) { chevron(cr, 1); }});
   for (int n = 1; n <= kLevelCount; ++n) {
     const Level* level = data.level(n);
     // The card draws the level's pictures from the finished list of jobs.

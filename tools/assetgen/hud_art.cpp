@@ -20,6 +20,18 @@ void digit_path(cairo_t* cr, const std::string& d, double w, double h, double si
   cairo_text_path(cr, d.c_str());
 }
 
+// The marker on the top edge under a potato above the stage: a small
+// potato-coloured arrowhead pointing up.
+void offstage_marker(cairo_t* cr) {
+  cairo_move_to(cr, 7, 1);
+  cairo_line_to(cr, 13, 9);
+  cairo_line_to(cr, 1, 9);
+  cairo_close_path(cr);
+  set_colour(cr, hex(0xf0c060));
+  cairo_fill_preserve(cr);
+  stroke(cr, hex(0x3a1a08), 1.6);
+}
+
 // Score digit: dark outline, white rim, yellow-to-orange face.
 void score_digit(cairo_t* cr, const std::string& d) {
   digit_path(cr, d, 28, 36, 32);
@@ -98,6 +110,7 @@ void add_hud_art(std::vector<ImageJob>& jobs) {
     jobs.push_back({"y" + d + ".png", 30, 38, [d](cairo_t* cr, double) { shots_digit(cr, d); }});
   }
   jobs.push_back({"space.png", 28, 36, [](cairo_t*, double) {}});
+  jobs.push_back({"offstage_marker.png", 14, 10, [](cairo_t* cr, double) { offstage_marker(cr); }});
   jobs.push_back({"arrow-power.png", 250, 61, [](cairo_t* cr, double) { arrow_power(cr); }});
   jobs.push_back({"arrow-outline.png", 250, 61, [](cairo_t* cr, double) { arrow_outline(cr); }});
   jobs.push_back({"arrow-mask.png", 250, 61, [](cairo_t* cr, double) { arrow_mask(cr); }});

@@ -1,102 +1,69 @@
+// The generator's view of the level data, filled by the game's own reader
+// (levels/reader), so a background is painted from exactly the numbers the
+// bodies are built from, checked the same way.
 #include "level_data.h"
 
 #include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "levels/reader/catalogue.h"
+#include "levels/reader/json_fields.h"
+#include "levels/reader/level_data.h"
+#include "levels/reader/outline_library.h"
 
 namespace assetgen {
 
-using nlohmann::json;
-
 namespace {
 
-json read_json(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file.string() + ": cannot open");
-  try {
-    return json::parse(in);
-  } catch (const json::exception& e) {
-    throw std::runtime_error(file.string() + ": " + e.what());
-  }
-}
-
-Pt point(const json& j) {
-  if (!j.is_array() || j.size() != 2) throw std::runtime_error("expected [x, y], got " + j.dump());
-  return {j[0].get<double>(), j[1].get<double>()};
-}
-
-std::vector<std::string> family(const GameData& data, const std::string& stem) {
-  if (const auto it = data.families.find(stem); it != data.families.end()) return it->second;
-  std::vector<std::string> names;
-  if (data.outlines.count(stem)) names.push_back(stem);
-  for (int i = 2; data.outlines.count(stem + std::to_string(i)); ++i) names.push_back(stem + std::to_string(i));
-  if (names.empty()) throw std::runtime_error("unknown outline family \"" + stem + "\"");
-  return names;
-}
-
-BodyData parse_body(const json& j, const GameData& data) {
-  BodyData b;
-  b.type = j.value("type", "static");
-  if (j.contains("outlines")) {
-    for (const auto& name : j["outlines"]) {
-      const auto s = name.get<std::string>();
-      if (!data.outlines.count(s)) throw std::runtime_error("unknown outline \"" + s + "\"");
-      b.outlines.push_back(s);
-    }
-  }
-  if (j.contains("family")) {
-    const auto more = family(data, j["family"].get<std::string>());
-    b.outlines.insert(b.outlines.end(), more.begin(), more.end());
-  }
-  b.shape = j.value("shape", b.outlines.empty() ? "" : "outlines");
-  b.radius = j.value("radius", 0.0);
-  return b;
-}
-
-std::vector<Pt> parse_outline(const std::string& name, const json& flat) {
-  if (!flat.is_array() || flat.size() < 6 || flat.size() % 2 != 0) {
-    throw std::runtime_error("outline " + name + ": expected 3 or more x, y pairs");
-  }
+std::vector<Pt> points(const std::vector<double>& flat) {
   std::vector<Pt> pts;
-  for (std::size_t i = 0; i < flat.size(); i += 2) pts.push_back({flat[i].get<double>(), flat[i + 1].get<double>()});
+  for (std::size_t i = 0; i + 1 < flat.size(); i += 2) pts.push_back({flat[i], flat[i + 1]});
   return pts;
 }
 
-// One entry of an outline file: a single flat outline, a family as a list
-// of outlines (named stem, stem2, ...), or {"names": [...], "outlines": [...]}.
-void parse_outline_entry(GameData& data, const std::string& stem, const json& v) {
-  if (v.is_array() && (v.empty() || v[0].is_number())) {
-    data.outlines[stem] = parse_outline(stem, v);
-    return;
+const char* type_name(levels::ObjectSpec::Type t) {
+  switch (t) {
+    case levels::ObjectSpec::Type::Image: return "image";
+    case levels::ObjectSpec::Type::Rect: return "rect";
+    case levels::ObjectSpec::Type::Circle: return "circle";
+    case levels::ObjectSpec::Type::Anchor: return "anchor";
+    case levels::ObjectSpec::Type::Group: break;
   }
-  std::vector<std::string> names;
-  const json& list = v.is_object() ? v.at("outlines") : v;
-  if (!list.is_array()) throw std::runtime_error(stem + ": expected a list of outlines");
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    std::string name = stem + (i == 0 ? "" : std::to_string(i + 1));
-    if (v.is_object()) name = v.at("names").at(i).get<std::string>();
-    data.outlines[name] = parse_outline(name, list[i]);
-    names.push_back(name);
-  }
-  data.families[stem] = std::move(names);
+  return "group";
 }
 
-LevelObject parse_object(const json& j, const GameData& data) {
+BodyData body(const levels::BodySpec& b) {
+  BodyData d;
+  switch (b.type) {
+    case levels::BodySpec::Type::Dynamic: d.type = "dynamic"; break;
+    case levels::BodySpec::Type::Kinematic: d.type = "kinematic"; break;
+    case levels::BodySpec::Type::Static: d.type = "static"; break;
+  }
+  switch (b.shape) {
+    case levels::BodySpec::Shape::Rect: d.shape = "rect"; break;
+    case levels::BodySpec::Shape::Circle: d.shape = "circle"; break;
+    case levels::BodySpec::Shape::Outlines: d.shape = "outlines"; break;
+  }
+  d.outlines = b.outlines;
+  d.radius = b.radius;
+  return d;
+}
+
+LevelObject object(const levels::ObjectSpec& spec) {
   LevelObject o;
-  o.type = j.at("type").get<std::string>();
-  o.name = j.value("name", "");
-  o.group = j.value("group", "");
-  o.prop = j.value("prop", "");
-  o.art_given = j.contains("art");
-  o.art = j.value("art", "earth");
-  o.file = j.value("file", "");
-  if (j.contains("size")) o.size = point(j["size"]);
-  if (j.contains("at")) o.at = point(j["at"]);
-  if (j.contains("topLeft")) o.top_left = point(j["topLeft"]);
-  o.rotation = j.value("rotation", 0.0);
-  o.radius = j.value("radius", 0.0);
-  if (j.contains("body") && !j["body"].is_null()) o.body = parse_body(j["body"], data);
+  o.type = type_name(spec.type);
+  o.name = spec.name;
+  o.group = spec.group;
+  o.id = spec.id;
+  o.art_given = !spec.art.empty();
+  o.art = o.art_given ? spec.art : "earth";
+  o.file = spec.file;
+  o.size = {spec.width, spec.height};
+  o.at = {spec.x, spec.y};
+  o.top_left = {spec.x - spec.width / 2, spec.y - spec.height / 2};
+  o.rotation = spec.rotation;
+  o.radius = spec.radius;
+  if (spec.body) o.body = body(*spec.body);
   return o;
 }
 
@@ -138,60 +105,37 @@ GameData load_game_data(const std::filesystem::path& source) {
   namespace fs = std::filesystem;
   GameData data;
 
-  const fs::path outline_dir = source / "rules" / "outlines";
-  if (!fs::is_directory(outline_dir)) throw std::runtime_error(outline_dir.string() + ": missing");
-  std::vector<fs::path> outline_files;
-  for (const auto& e : fs::directory_iterator(outline_dir)) {
-    if (e.path().extension() == ".json") outline_files.push_back(e.path());
-  }
-  std::sort(outline_files.begin(), outline_files.end());
-  for (const auto& file : outline_files) {
-    const json j = read_json(file);
-    try {
-      for (const auto& [stem, v] : j.items()) parse_outline_entry(data, stem, v);
-    } catch (const std::exception& e) {
-      throw std::runtime_error(file.string() + ": " + e.what());
-    }
-  }
+  const auto library = levels::OutlineLibrary::load((source / "rules" / "outlines").string());
+  for (const auto& [name, flat] : library.all()) data.outlines[name] = points(flat);
+  data.families = library.families();
 
-  const fs::path catalogue = source / "levels" / "data" / "catalogue.json";
-  const json rows = read_json(catalogue);
-  try {
-    for (const auto& r : rows) {
-      CatalogueRow row;
-      row.level = r.at("level").get<int>();
-      row.shots = r.at("shots").get<int>();
-      row.reverse = r.value("reverse", 0) != 0;
-      row.spawn = point(r.at("spawn"));
-      row.arrow = point(r.at("arrow"));
-      if (r.contains("gun") && !r["gun"].is_null()) row.gun = point(r["gun"]);
-      row.score = point(r.at("score"));
-      row.shots_counter = point(r.at("shotsCounter"));
-      if (row.level != static_cast<int>(data.catalogue.size()) + 1)
-        throw std::runtime_error("rows out of order at level " + std::to_string(row.level));
-      data.catalogue.push_back(row);
-    }
-    if (data.catalogue.size() != kLevelCount)
-      throw std::runtime_error("expected " + std::to_string(kLevelCount) + " rows");
-  } catch (const std::exception& e) {
-    throw std::runtime_error(catalogue.string() + ": " + e.what());
+  for (const auto& r : levels::readCatalogue((source / "levels" / "data" / "catalogue.json").string())) {
+    CatalogueRow row;
+    row.level = r.level;
+    row.shots = r.shots;
+    row.reverse = r.reverse != 0;
+    row.spawn = {r.spawn.x, r.spawn.y};
+    row.arrow = {r.arrow.x, r.arrow.y};
+    if (r.gun) row.gun = Pt{r.gun->x, r.gun->y};
+    row.score = {r.score.x, r.score.y};
+    row.shots_counter = {r.shotsCounter.x, r.shotsCounter.y};
+    data.catalogue.push_back(row);
   }
 
   for (const auto& e : fs::directory_iterator(source / "levels" / "data")) {
-    const int file_number = level_file_number(e.path().filename().string());
+    const std::string file = e.path().filename().string();
+    const int file_number = level_file_number(file);
     if (file_number == 0) continue;
-    const json j = read_json(e.path());
-    try {
-      Level level;
-      level.number = j.at("level").get<int>();
-      if (level.number != file_number) throw std::runtime_error("\"level\" does not match the file name");
-      if (level.number < 1 || level.number > kLevelCount) throw std::runtime_error("level number out of range");
-      level.theme = j.value("theme", "meadow");
-      for (const auto& o : j.at("objects")) level.objects.push_back(parse_object(o, data));
-      data.levels[level.number] = std::move(level);
-    } catch (const std::exception& ex) {
-      throw std::runtime_error(e.path().string() + ": " + ex.what());
-    }
+    const auto spec = levels::parseLevel(levels::readJsonFile(e.path().string()), file, library);
+    if (spec.level != file_number)
+      throw levels::DataError(e.path().string() + ": field \"level\": does not match the file name");
+    if (spec.level < 1 || spec.level > kLevelCount)
+      throw levels::DataError(e.path().string() + ": field \"level\": must be 1 to 40");
+    Level level;
+    level.number = spec.level;
+    level.theme = spec.theme;
+    for (const auto& o : spec.objects) level.objects.push_back(object(o));
+    data.levels[level.number] = std::move(level);
   }
   return data;
 }

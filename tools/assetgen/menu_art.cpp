@@ -69,7 +69,7 @@ void main_menu(cairo_t* cr) {
   cairo_rotate(cr, -2 * kPi / 180);
   button(cr, -225 / 2.0, -73 / 2.0, 225, 73, "PLAY", palette::green, 40);
   cairo_restore(cr);
-  button(cr, 350, 290, 110, 35, "SETTINGS", palette::blue, 15);
+  stage_button(cr, 350, 290, 110, 35, "SETTINGS", palette::blue, 15);
 }
 
 void next_level(cairo_t* cr) {

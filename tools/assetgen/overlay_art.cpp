@@ -40,12 +40,9 @@ void icon(cairo_t* cr, Icon which) {
   const double cx = 0, cy = 0;
   switch (which) {
     case Icon::Stars:
-      for (int i = 0; i < 3; ++i) {
-        const double x = cx - 40 + i * 40, y = cy - (i == 1 ? 10 : 0), r = i == 1 ? 20 : 16;
-        star_path(cr, x, y, r, r * 0.45);
-        fill_vertical(cr, y - r, y + r, hex(0xfff07a), hex(0xf0a010), true);
-        stroke(cr, hex(0x6a3e08), 2.2);
-      }
+      // The game lays the stars won over this soft glow.
+      cairo_arc(cr, cx, cy, 44, 0, 2 * kPi);
+      fill_radial(cr, cx, cy, 44, hex(0xfff4c0), hex(0xfff6e0), false, 0.9, 0.0);
       break;
     case Icon::Trophy:
       cairo_arc(cr, cx, cy - 16, 20, 0, kPi);
@@ -137,14 +134,15 @@ void overlay(cairo_t* cr, const Overlay& o) {
   cairo_fill(cr);
   double bottom = 0;
   for (const auto& b : o.buttons) bottom = std::max(bottom, b.y + b.h);
-  panel(cr, 60, 42, 400, bottom + 12 - 42, 22, hex(0xfff6e0), hex(0xf2d49a), palette::outline);
+  // Centred on the stage; the buttons lie on their tap areas inside it.
+  panel(cr, 40, 42, 400, bottom + 12 - 42, 22, hex(0xfff6e0), hex(0xf2d49a), palette::outline);
   TextStyle title;
   title.size = 27;
   title.outline = hex(0x7a3a10);
   title.outline_width = 5;
-  text(cr, o.title, 260, 76, title);
+  text(cr, o.title, 240, 76, title);
   cairo_save(cr);
-  cairo_translate(cr, 165, o.counters.size() > 1 ? 142 : 150);
+  cairo_translate(cr, 150, o.counters.size() > 1 ? 142 : 150);
   cairo_scale(cr, 1.3, 1.3);
   icon(cr, o.icon);
   cairo_restore(cr);
@@ -154,16 +152,16 @@ void overlay(cairo_t* cr, const Overlay& o) {
   label.outline = hex(0x7a3a10);
   label.outline_width = 3.5;
   for (const Counter& c : o.counters) {
-    text(cr, c.label, 328, c.y, label);
-    slot(cr, 336, c.y - 14, c.slot_right - 336, 28, 10);
+    text(cr, c.label, 308, c.y, label);
+    slot(cr, 316, c.y - 14, c.slot_right - 316, 28, 10);
   }
   for (const auto& b : o.buttons) button(cr, b.x, b.y, b.w, b.h, b.label, b.colour);
 }
 
 std::vector<Overlay> overlays() {
   using namespace palette;
-  const std::vector<Counter> score_only = {{"Score", 125, 452}};
-  const std::vector<Counter> score_and_shots = {{"Score", 125, 450}, {"Shots", 160, 398}};
+  const std::vector<Counter> score_only = {{"Score", 125, 432}};
+  const std::vector<Counter> score_and_shots = {{"Score", 125, 430}, {"Shots", 160, 392}};
   return {
       {"level_completed_iphone.png",
        "Level complete!",
@@ -194,12 +192,26 @@ std::vector<Overlay> overlays() {
   };
 }
 
+// A star of the won overlay and the chooser cards, lit or unlit.
+void star_image(cairo_t* cr, double size, bool lit) {
+  const double c = size / 2, r = size * 0.46;
+  star_path(cr, c, c + size * 0.03, r, r * 0.45);
+  if (lit) {
+    fill_vertical(cr, c - r, c + r, hex(0xfff07a), hex(0xf0a010), true);
+  } else {
+    fill_vertical(cr, c - r, c + r, hex(0xc8c2b4), hex(0x8e887c), true);
+  }
+  stroke(cr, lit ? hex(0x6a3e08) : hex(0x4a4640), size * 0.06);
+}
+
 }  // namespace
 
 void add_overlay_art(std::vector<ImageJob>& jobs) {
   for (Overlay& o : overlays()) {
     jobs.push_back({o.file, 480, 320, [o](cairo_t* cr, double) { overlay(cr, o); }});
   }
+  jobs.push_back({"star_on.png", 44, 44, [](cairo_t* cr, double) { star_image(cr, 44, true); }});
+  jobs.push_back({"star_off.png", 44, 44, [](cairo_t* cr, double) { star_image(cr, 44, false); }});
 }
 
 }  // namespace assetgen

@@ -82,9 +82,9 @@ void settings(cairo_t* cr) {
   title.outline_width = 5.5;
   text(cr, "Settings", 240, 34, title);
   panel(cr, 40, 62, 400, 206, 20, hex(0x5a8ad8), hex(0x2f5aa8), palette::outline);
-  const Row rows[] = {{"Music", 95, 310, 113, 33, note_icon},
-                      {"Sound", 163, 320, 113, 33, speaker_icon},
-                      {"Difficulty", 230, 315, 97, 25, gauge_icon}};
+  const Row rows[] = {{"Music", 95, 315, 113, 33, note_icon},
+                      {"Sound", 163, 315, 113, 33, speaker_icon},
+                      {"Difficulty", 230, 315, 113, 33, gauge_icon}};
   TextStyle label;
   label.size = 20;
   label.align = Align::Left;
@@ -98,7 +98,7 @@ void settings(cairo_t* cr) {
     text(cr, r.label, 100, r.y, label);
     slot(cr, r.slot_cx - r.slot_w / 2 - 4, r.y - r.slot_h / 2 - 4, r.slot_w + 8, r.slot_h + 8, (r.slot_h + 8) / 2);
   }
-  button(cr, 350, 290, 115, 30, "BACK", palette::orange);
+  stage_button(cr, 350, 290, 115, 30, "BACK", palette::orange);
 }
 
 // A pill split in two: the chosen half lit, the other dim.
@@ -125,7 +125,8 @@ void two_sided(cairo_t* cr, double w, double h, const char* left, const char* ri
     cairo_restore(cr);
     const char* label = side == 0 ? left : right;
     TextStyle s;
-    s.size = std::min(h * 0.5, h * 0.5 * (w / 2 - h * 0.45) / text_width(cr, label, h * 0.5));
+    // One size for every label of every switch: the longest, "Normal", fits its half.
+    s.size = std::min(h * 0.5, h * 0.5 * (w / 2 - h * 0.45) / text_width(cr, "Normal", h * 0.5));
     s.outline_width = on ? s.size * 0.2 : 0;
     s.outline = darker(base, 0.55);
     s.fill = on ? Rgb{1, 1, 1} : hex(0xb4b8c0);
@@ -142,10 +143,10 @@ void add_settings_art(std::vector<ImageJob>& jobs) {
                   [](cairo_t* cr, double) { two_sided(cr, 113, 33, "OFF", "ON", true, palette::green); }});
   jobs.push_back({"level-settings-OFF.png", 113, 33,
                   [](cairo_t* cr, double) { two_sided(cr, 113, 33, "OFF", "ON", false, palette::red); }});
-  jobs.push_back({"level-settings-Normal.png", 97, 25,
-                  [](cairo_t* cr, double) { two_sided(cr, 97, 25, "Easy", "Normal", true, palette::orange); }});
-  jobs.push_back({"level-settings-Easy.png", 97, 25,
-                  [](cairo_t* cr, double) { two_sided(cr, 97, 25, "Easy", "Normal", false, palette::green); }});
+  jobs.push_back({"level-settings-Normal.png", 113, 33,
+                  [](cairo_t* cr, double) { two_sided(cr, 113, 33, "Easy", "Normal", true, palette::orange); }});
+  jobs.push_back({"level-settings-Easy.png", 113, 33,
+                  [](cairo_t* cr, double) { two_sided(cr, 113, 33, "Easy", "Normal", false, palette::green); }});
 }
 
 }  // namespace assetgen

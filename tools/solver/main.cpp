@@ -1,27 +1,28 @@
-// gorvanta-solver --level N [--game PATH] [--jobs J] [--out FILE]
+// gorvanta-solver --level N [--jobs J] [--out FILE]
 //
 // Finds a sequence of shots that wins a level within its shot allowance:
 // a coarse grid of single shots, then a finer grid around the most
 // promising ones, then shot after shot from the best prefix. Every candidate
-// is played by the game binary, headless and from a fresh start, in
-// parallel on all cores. Writes the first winning sequence as an input
+// is played from a fresh start of the level by worker processes, one a
+// core, that each play candidate after candidate. Writes the first winning sequence as an input
 // script and reports how many shots of the coarse grid win on their own.
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "levels/reader/catalogue.h"
 #include "playout.h"
+#include "session_player.h"
+#include "worker_pool.h"
 
 namespace fs = std::filesystem;
 using solver::Playout;
@@ -31,7 +32,6 @@ namespace {
 
 struct Options {
   int level = 0;
-  std::string game;
   std::string out;
   std::string source = GORVANTA_SOURCE_DIR;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
@@ -42,16 +42,13 @@ struct Candidate {
   Playout result;
 };
 
-// Plays every candidate, spread over the worker threads.
-void playAll(const solver::Player& player, std::vector<Candidate>& cands, unsigned jobs) {
-  std::atomic<size_t> next{0};
-  std::vector<std::thread> workers;
-  for (unsigned w = 0; w < jobs; ++w)
-    workers.emplace_back([&] {
-      for (size_t i = next++; i < cands.size(); i = next++)
-        cands[i].result = player.play(cands[i].shots, static_cast<int>(i));
-    });
-  for (auto& t : workers) t.join();
+// Plays every candidate, spread over the workers.
+void playAll(solver::WorkerPool& pool, std::vector<Candidate>& cands, size_t& played) {
+  std::vector<std::vector<Shot>> shots;
+  for (const auto& c : cands) shots.push_back(c.shots);
+  std::vector<Playout> results = pool.playAll(shots);
+  for (size_t i = 0; i < cands.size(); ++i) cands[i].result = results[i];
+  played += cands.size();
 }
 
 std::vector<Shot> grid(double a0, double a1, double da, double p0, double p1, double dp) {
@@ -106,9 +103,8 @@ std::optional<std::vector<Shot>> firstWin(const std::vector<Candidate>& cands) {
 }
 
 int allowance(const Options& o) {
-  std::ifstream in(o.source + "/levels/data/catalogue.json");
-  auto rows = nlohmann::json::parse(in);
-  return rows.at(o.level - 1).at("shots").get<int>();
+  auto rows = levels::readCatalogue(o.source + "/levels/data/catalogue.json");
+  return rows.at(static_cast<size_t>(o.level - 1)).shots;
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -116,8 +112,6 @@ bool parse(int argc, char** argv, Options& o) {
     std::string a = argv[i], v = argv[i + 1];
     if (a == "--level")
       o.level = std::stoi(v);
-    else if (a == "--game")
-      o.game = v;
     else if (a == "--jobs")
       o.jobs = static_cast<unsigned>(std::max(1, std::stoi(v)));
     else if (a == "--out")
@@ -127,7 +121,6 @@ bool parse(int argc, char** argv, Options& o) {
     else
       return false;
   }
-  if (o.game.empty()) o.game = (fs::read_symlink("/proc/self/exe").parent_path() / "gorvanta").string();
   if (o.out.empty()) o.out = o.source + "/levels/solutions/level" + std::to_string(o.level) + ".txt";
   return o.level >= 1 && o.level <= 40 && (argc % 2) == 1;
 }
@@ -139,29 +132,23 @@ void writeSolution(const Options& o, const std::vector<Shot>& shots, size_t wins
       << "# Found by gorvanta-solver; " << wins << " of " << gridSize << " single shots on its grid win.\n"
       << solver::scriptFor(shots);
 }
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options o;
-  if (!parse(argc, argv, o)) {
-    std::fprintf(stderr, "usage: gorvanta-solver --level N [--game PATH] [--jobs J] [--out FILE] [--source DIR]\n");
-    return 2;
-  }
-  const auto started = std::chrono::steady_clock::now();
-  const fs::path work = fs::temp_directory_path() / ("gorvanta-solver-" + std::to_string(::getpid()));
-  solver::Player player(o.game, o.level, work.string());
-  const int maxShots = allowance(o);
-
-  std::vector<Candidate> coarse = extend({}, kCoarse);
-  playAll(player, coarse, o.jobs);
-  std::vector<Candidate> played = coarse;
-  size_t wins = std::count_if(coarse.begin(), coarse.end(), [](const Candidate& c) { return c.result.won; });
-  std::printf("level %d: %zu of %zu single shots win (%.1f%%)\n", o.level, wins, coarse.size(),
-              100.0 * static_cast<double>(wins) / static_cast<double>(coarse.size()));
-
+struct Search {
   std::optional<std::vector<Shot>> solution;
-  // A beam of the most promising shot sequences: each depth tries every
-  // grid shot after each of them, then refines around the best ones.
+  size_t wins = 0, gridSize = 0, candidates = 0;
+};
+
+// A beam of the most promising shot sequences: each depth tries every grid
+// shot after each of them, then refines around the best ones.
+Search search(solver::WorkerPool& workers, int level, int maxShots) {
+  Search out;
+  std::vector<Candidate> coarse = extend({}, kCoarse);
+  playAll(workers, coarse, out.candidates);
+  std::vector<Candidate> played = coarse;
+  out.gridSize = coarse.size();
+  out.wins = std::count_if(coarse.begin(), coarse.end(), [](const Candidate& c) { return c.result.won; });
+  std::printf("level %d: %zu of %zu single shots win (%.1f%%)\n", level, out.wins, coarse.size(),
+              100.0 * static_cast<double>(out.wins) / static_cast<double>(coarse.size()));
+
   std::vector<Candidate> pool = coarse;
   for (int depth = 1; depth <= maxShots; ++depth) {
     if (depth > 1) {
@@ -170,10 +157,10 @@ int main(int argc, char** argv) {
         auto next = extend(p, kCoarse);
         pool.insert(pool.end(), next.begin(), next.end());
       }
-      playAll(player, pool, o.jobs);
+      playAll(workers, pool, out.candidates);
       played.insert(played.end(), pool.begin(), pool.end());
     }
-    if ((solution = firstWin(pool))) break;
+    if ((out.solution = firstWin(pool))) break;
     std::vector<Candidate> fine;
     for (const auto& p : beam(kRefined, pool)) {
       std::vector<Shot> prefix(p.begin(), p.end() - 1);
@@ -181,18 +168,38 @@ int main(int argc, char** argv) {
       auto around = extend(prefix, grid(s.angle - 2, s.angle + 2, 1, s.power - 0.1, s.power + 0.1, 0.05));
       fine.insert(fine.end(), around.begin(), around.end());
     }
-    playAll(player, fine, o.jobs);
+    playAll(workers, fine, out.candidates);
     played.insert(played.end(), fine.begin(), fine.end());
-    if ((solution = firstWin(fine))) break;
+    if ((out.solution = firstWin(fine))) break;
+  }
+  return out;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!parse(argc, argv, o)) {
+    std::fprintf(stderr, "usage: gorvanta-solver --level N [--jobs J] [--out FILE] [--source DIR]\n");
+    return 2;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const fs::path work = solver::scratchRoot() / ("gorvanta-solver-" + std::to_string(::getpid()));
+  const int maxShots = allowance(o);
+  Search found;
+  {
+    solver::WorkerPool workers(o.level, o.jobs, work);
+    found = search(workers, o.level, maxShots);
   }
   fs::remove_all(work);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  if (!solution) {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("level %d: %zu candidates in %.1f s on %u workers (%.0f a second)\n", o.level, found.candidates, seconds,
+              o.jobs, static_cast<double>(found.candidates) / seconds);
+  if (!found.solution) {
     std::printf("level %d: no winning sequence within %d shots (%.1f s)\n", o.level, maxShots, seconds);
     return 1;
   }
-  writeSolution(o, *solution, wins, coarse.size());
-  std::printf("level %d: won with %zu of %d shots; wrote %s (%.1f s)\n", o.level, solution->size(), maxShots,
+  writeSolution(o, *found.solution, found.wins, found.gridSize);
+  std::printf("level %d: won with %zu of %d shots; wrote %s (%.1f s)\n", o.level, found.solution->size(), maxShots,
               o.out.c_str(), seconds);
   return 0;
 }

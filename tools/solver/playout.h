@@ -1,5 +1,5 @@
-// One play-through of a level by the game binary, headless and from a fresh
-// start, with a list of shots; what came of it is read from the event log.
+// One play-through of a level with a list of shots, and what came of it as
+// the event log tells it.
 #pragma once
 
 #include <string>
@@ -18,6 +18,7 @@ struct Playout {
   int figuresLeft = -1;    // -1: unknown (the run failed)
   int fencesStanding = 0;  // fences still in place: breaking one opens a way
   int shotsFired = 0;
+  bool operator==(const Playout&) const = default;
 };
 
 // Shots go at fixed times, far enough apart for the slowest potato to come
@@ -30,15 +31,7 @@ inline constexpr double kSettleMs = 12000;
 // solver's own runs also dump the state at the end, to count the figures left.
 std::string scriptFor(const std::vector<Shot>& shots, bool withDump = false);
 
-class Player {
- public:
-  Player(std::string gameBinary, int level, std::string workDir);
-  Playout play(const std::vector<Shot>& shots, int id) const;
-
- private:
-  std::string game_;
-  int level_;
-  std::string work_;
-};
+// Reads a play-through of level from its event log (JSON lines).
+Playout readPlayout(const std::string& events, int level);
 
 }  // namespace solver

@@ -1,4 +1,4 @@
-#include "levels/json_fields.h"
+#include "levels/reader/json_fields.h"
 
 #include <cmath>
 #include <fstream>

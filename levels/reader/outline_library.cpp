@@ -1,4 +1,4 @@
-#include "rules/outline_library.h"
+#include "levels/reader/outline_library.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,15 +6,15 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/physics.h"
-#include "levels/data_files.h"
+#include "engine/geometry/outline_check.h"
+#include "levels/reader/data_files.h"
 
-namespace rules {
+namespace levels {
 
 namespace fs = std::filesystem;
 
 const OutlineLibrary& OutlineLibrary::get() {
-  static const OutlineLibrary library = load(levels::dataPath("outlines"));
+  static const OutlineLibrary library = load(dataPath("outlines"));
   return library;
 }
 
@@ -85,4 +85,4 @@ void OutlineLibrary::addFamily(const std::string& file, const std::string& stem,
   families_.emplace(stem, std::move(names));
 }
 
-}  // namespace rules
+}  // namespace levels

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "levels/catalogue.h"
+#include "levels/reader/catalogue.h"
 
 namespace levels {
 

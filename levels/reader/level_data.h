@@ -8,32 +8,44 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics.h"
-#include "levels/catalogue.h"
+#include "levels/reader/catalogue.h"
+#include "levels/reader/outline_library.h"
 
 namespace levels {
 
 struct BodySpec {
-  engine::BodyType type = engine::BodyType::Static;
+  enum class Type { Static, Dynamic, Kinematic } type = Type::Static;
   enum class Shape { Rect, Circle, Outlines } shape = Shape::Rect;
   std::vector<std::string> outlines;  // names, in body-part order
   double friction = 0.3, bounce = 0, density = 1;
   double radius = 0;  // circle bodies
   bool sensor = false;
+  double angularVelocity = 0;  // degrees per second, clockwise; kinematic bodies turn from the build on
 };
 
 struct ObjectSpec {
   enum class Type { Image, Rect, Circle, Anchor, Group } type = Type::Image;
   std::string name;   // the rules tag
   std::string group;  // targets, dynamites, boxes, fence3; for Group: which one
-  std::string prop;   // pitFall, woodenBlock, topBox, ...
+  std::string id;     // names this one object for machinery and rules: "pitFall", "upperWheel"
   std::string file;   // images
-  std::string art;    // how the background paints an invisible piece
+  std::string art;    // how the background paints an invisible piece; empty: not given
   double width = 0, height = 0;
   double x = 0, y = 0;  // the centre (images, rectangles, circles) or the anchor point
   double rotation = 0;
   double radius = 0;
+  // What x and y stand for, and what the object turns about: its centre, or
+  // the middle of its bottom edge (a lever swung about its lower end).
+  enum class Ref { Center, BottomCenter } ref = Ref::Center;
   std::optional<BodySpec> body;
+};
+
+// One entry of a level's machinery list: the kind of machine and its
+// parameters, checked by the machine's own reader when the level loads.
+struct MachinerySpec {
+  std::string kind;
+  nlohmann::json params;  // the whole entry, "kind" included
+  std::string where;      // "level11.json: machinery 1 (\"wheelPair\")", for errors
 };
 
 struct LevelData {
@@ -41,17 +53,20 @@ struct LevelData {
   std::string theme;
   std::vector<ObjectSpec> objects;  // drawing order, bottom first
   double blastRadius = 0, boxForceApply = 0;
-  nlohmann::json machinery = nlohmann::json::array();  // named machinery with its parameters
+  std::vector<MachinerySpec> machinery;
+
+  // The object with that id, or null.
+  const ObjectSpec* object(const std::string& id) const;
 };
 
-// The known groups and props.
+// The known groups.
 bool isGroupName(const std::string& g);
-bool isPropName(const std::string& p);
 
 // Reads and checks a level file; throws DataError naming the file, the
 // object and the field of the first fault (outline names are checked
 // against the outline library).
-LevelData parseLevel(const nlohmann::json& doc, const std::string& where);
+LevelData parseLevel(const nlohmann::json& doc, const std::string& where,
+                     const OutlineLibrary& outlines = OutlineLibrary::get());
 LevelData loadLevel(int level);
 std::string levelFilePath(int level);
 

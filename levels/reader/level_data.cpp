@@ -1,19 +1,17 @@
-#include "levels/level_data.h"
+#include "levels/reader/level_data.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 
-#include "levels/data_files.h"
-#include "levels/json_fields.h"
-#include "rules/outline_library.h"
+#include "levels/reader/data_files.h"
+#include "levels/reader/json_fields.h"
+#include "levels/reader/outline_library.h"
 
 namespace levels {
 
 namespace {
 constexpr std::array kGroups = {"targets", "dynamites", "boxes", "fence3"};
-constexpr std::array kProps = {"pitFall",     "woodenBlock", "topBox", "barrel",
-                               "slidingWood", "wall1",       "wall2",  "dummyPipe"};
 constexpr std::array kArts = {"earth", "rock", "wood", "plank", "metal", "bush", "tree", "none"};
 
 template <size_t N>
@@ -21,15 +19,15 @@ bool among(const std::array<const char*, N>& names, const std::string& s) {
   return std::any_of(names.begin(), names.end(), [&](const char* n) { return s == n; });
 }
 
-engine::BodyType bodyType(const Fields& f) {
+BodySpec::Type bodyType(const Fields& f) {
   std::string t = f.text("type", "static");
-  if (t == "static") return engine::BodyType::Static;
-  if (t == "dynamic") return engine::BodyType::Dynamic;
-  if (t == "kinematic") return engine::BodyType::Kinematic;
+  if (t == "static") return BodySpec::Type::Static;
+  if (t == "dynamic") return BodySpec::Type::Dynamic;
+  if (t == "kinematic") return BodySpec::Type::Kinematic;
   f.fail("type", "must be static, dynamic or kinematic");
 }
 
-BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::string& where) {
+BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::string& where, const OutlineLibrary& lib) {
   Fields f(j, where + ": body");
   if (!j.is_object()) throw DataError(where + ": field \"body\": must be an object");
   BodySpec b;
@@ -38,9 +36,11 @@ BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::stri
   b.bounce = f.number("bounce", 0);
   b.density = f.number("density", 1);
   b.sensor = f.flag("sensor", false);
+  b.angularVelocity = f.number("angularVelocity", 0);
+  if (b.angularVelocity != 0 && b.type != BodySpec::Type::Kinematic)
+    f.fail("angularVelocity", "only a kinematic body turns at a set speed");
   if (b.friction < 0) f.fail("friction", "must not be negative");
   if (b.density <= 0) f.fail("density", "must be above 0");
-  const auto& lib = rules::OutlineLibrary::get();
   if (f.has("family")) {
     std::string stem = f.text("family");
     if (!lib.hasFamily(stem)) f.fail("family", "no outline family named \"" + stem + "\"");
@@ -72,19 +72,43 @@ BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::stri
   return b;
 }
 
-ObjectSpec parseObject(const nlohmann::json& j, const std::string& where) {
+// An object's body as written, or its preset with the object's own fields
+// over it: "body": "ground", or "body": {"preset": "ground", "friction": 100}.
+nlohmann::json expandBody(const nlohmann::json& body, const nlohmann::json& presets, const Fields& f) {
+  std::string name;
+  if (body.is_string()) name = body.get<std::string>();
+  if (body.is_object() && body.contains("preset")) {
+    if (!body.at("preset").is_string()) f.fail("body", "its \"preset\" must be a text");
+    name = body.at("preset").get<std::string>();
+  }
+  if (name.empty()) return body;
+  if (!presets.contains(name)) f.fail("body", "no body preset named \"" + name + "\"");
+  nlohmann::json merged = presets.at(name);
+  if (body.is_object())
+    for (auto it = body.begin(); it != body.end(); ++it)
+      if (it.key() != "preset") merged[it.key()] = it.value();
+  return merged;
+}
+
+ObjectSpec parseObject(const nlohmann::json& j, const std::string& where, const OutlineLibrary& lib,
+                       const nlohmann::json& presets) {
   if (!j.is_object()) throw DataError(where + ": must be an object");
   Fields f(j, where);
   ObjectSpec o;
   std::string type = f.text("type");
   o.name = f.text("name");
   o.group = f.text("group");
-  o.prop = f.text("prop");
-  o.art = f.text("art", "earth");
+  o.id = f.text("id");
+  o.art = f.text("art");
   o.rotation = f.number("rotation", 0);
   if (!o.group.empty() && !isGroupName(o.group)) f.fail("group", "must be targets, dynamites, boxes or fence3");
-  if (!o.prop.empty() && !isPropName(o.prop)) f.fail("prop", "no prop named \"" + o.prop + "\"");
-  if (!among(kArts, o.art)) f.fail("art", "no art style \"" + o.art + "\"");
+  std::string ref = f.text("refPoint", "center");
+  if (ref == "bottomCenter") {
+    o.ref = ObjectSpec::Ref::BottomCenter;
+  } else if (ref != "center") {
+    f.fail("refPoint", "must be center or bottomCenter");
+  }
+  if (!o.art.empty() && !among(kArts, o.art)) f.fail("art", "no art style \"" + o.art + "\"");
   auto size = [&] {
     Point s = f.point("size");
     if (s.x < 0 || s.y < 0) f.fail("size", "must not be negative");
@@ -125,20 +149,44 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where) {
   } else {
     f.fail("type", "must be image, rect, circle, anchor or group");
   }
-  if (j.contains("body")) o.body = parseBody(j.at("body"), o, where);
+  if (j.contains("body")) o.body = parseBody(expandBody(j.at("body"), presets, f), o, where, lib);
   return o;
 }
 }  // namespace
 
 bool isGroupName(const std::string& g) { return among(kGroups, g); }
-bool isPropName(const std::string& p) { return among(kProps, p); }
 
-LevelData parseLevel(const nlohmann::json& doc, const std::string& where) {
+const ObjectSpec* LevelData::object(const std::string& id) const {
+  auto it = std::find_if(objects.begin(), objects.end(), [&](const ObjectSpec& o) { return o.id == id; });
+  return it == objects.end() ? nullptr : &*it;
+}
+
+namespace {
+void readMachinery(const nlohmann::json& list, const Fields& f, LevelData& d) {
+  if (!list.is_array()) f.fail("machinery", "must be a list");
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& entry = list[i];
+    std::string where = f.where() + ": machinery " + std::to_string(i + 1);
+    if (!entry.is_object()) throw DataError(where + ": must be an object");
+    Fields m(entry, where);
+    MachinerySpec spec{m.text("kind"), entry, where};
+    if (spec.kind.empty()) m.fail("kind", "names the machine");
+    spec.where += " (\"" + spec.kind + "\")";
+    d.machinery.push_back(std::move(spec));
+  }
+}
+}  // namespace
+
+LevelData parseLevel(const nlohmann::json& doc, const std::string& where, const OutlineLibrary& outlines) {
   if (!doc.is_object()) throw DataError(where + ": must hold one object");
   Fields f(doc, where);
   LevelData d;
   d.level = f.whole("level");
   d.theme = f.text("theme", "meadow");
+  const nlohmann::json presets = doc.value("bodies", nlohmann::json::object());
+  if (!presets.is_object()) f.fail("bodies", "must map preset names to bodies");
+  for (auto it = presets.begin(); it != presets.end(); ++it)
+    if (!it.value().is_object()) f.fail("bodies", "the preset \"" + it.key() + "\" must be a body");
   d.blastRadius = f.number("blastRadius", 0);
   d.boxForceApply = f.number("boxForceApply", 0);
   if (!doc.contains("objects") || !doc.at("objects").is_array()) f.fail("objects", "must be a list");
@@ -147,7 +195,7 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where) {
     std::string label = where + ": object " + std::to_string(i + 1);
     if (objects[i].is_object() && objects[i].contains("name") && objects[i]["name"].is_string())
       label += " (\"" + objects[i]["name"].get<std::string>() + "\")";
-    d.objects.push_back(parseObject(objects[i], label));
+    d.objects.push_back(parseObject(objects[i], label, outlines, presets));
   }
   // Every group with members is drawn where its one group entry stands, or
   // where its first member stands when the file gives no entry.
@@ -167,10 +215,11 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where) {
       d.objects.insert(first, entry);
     }
   }
-  if (doc.contains("machinery")) {
-    if (!doc.at("machinery").is_array()) f.fail("machinery", "must be a list");
-    d.machinery = doc.at("machinery");
+  for (size_t i = 0; i < d.objects.size(); ++i) {
+    const std::string& id = d.objects[i].id;
+    if (!id.empty() && d.object(id) != &d.objects[i]) f.fail("objects", "the id \"" + id + "\" is given twice");
   }
+  if (doc.contains("machinery")) readMachinery(doc.at("machinery"), f, d);
   return d;
 }
 

@@ -1,11 +1,12 @@
-// The app-wide audio record, fixed at start-up for the whole run.
+// The app-wide audio record, fixed at start-up for the whole run: the
+// menus and the levels both start and stop its music.
 #pragma once
 
 #include <optional>
 
 #include "engine/audio.h"
 
-namespace app {
+namespace rules {
 
 struct AppAudio {
   // Another app's audio was playing at start-up: the game stays silent.
@@ -25,4 +26,4 @@ AppAudio& appAudio();
 std::optional<int> playMusic(engine::MusicId stream);
 void stopChannel(const std::optional<int>& channel);
 
-}  // namespace app
+}  // namespace rules

@@ -1,15 +1,13 @@
-#include "levels/catalogue.h"
+#include "levels/reader/catalogue.h"
 
 #include <vector>
 
-#include "levels/data_files.h"
-#include "levels/json_fields.h"
+#include "levels/reader/data_files.h"
+#include "levels/reader/json_fields.h"
 
 namespace levels {
 
-namespace {
-std::vector<CatalogueRow> loadCatalogue() {
-  const std::string path = dataPath("levels/catalogue.json");
+std::vector<CatalogueRow> readCatalogue(const std::string& path) {
   nlohmann::json doc = readJsonFile(path);
   if (!doc.is_array() || doc.size() != kLevelCount)
     throw DataError(path + ": must list " + std::to_string(kLevelCount) + " levels");
@@ -33,10 +31,9 @@ std::vector<CatalogueRow> loadCatalogue() {
   }
   return rows;
 }
-}  // namespace
 
 const CatalogueRow& catalogueRow(int level) {
-  static const std::vector<CatalogueRow> rows = loadCatalogue();
+  static const std::vector<CatalogueRow> rows = readCatalogue(dataPath("levels/catalogue.json"));
   if (level < 1 || level > kLevelCount) throw DataError("no level " + std::to_string(level));
   return rows[static_cast<size_t>(level - 1)];
 }

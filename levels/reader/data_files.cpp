@@ -1,4 +1,4 @@
-#include "levels/data_files.h"
+#include "levels/reader/data_files.h"
 
 #include <filesystem>
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace levels {
 
@@ -23,7 +24,10 @@ struct CatalogueRow {
   std::optional<Point> timer;  // the countdown counter's place, level 28 only
 };
 
-// Throws std::runtime_error naming the file and the row of a fault.
+// The row of the game's catalogue; throws std::runtime_error naming the
+// file and the row of a fault.
 const CatalogueRow& catalogueRow(int level);
+// Reads a catalogue file: 40 rows, levels 1 to 40 in order.
+std::vector<CatalogueRow> readCatalogue(const std::string& path);
 
 }  // namespace levels

@@ -1,19 +1,23 @@
-#include "app/app_audio.h"
+#include "rules/app_audio.h"
 
-#include "app/config.h"
 #include "engine/engine.h"
 
-namespace app {
+namespace rules {
+
+namespace {
+constexpr int kMusicChannel = 1;
+constexpr double kMusicFadeInMs = 3000;
+}  // namespace
 
 AppAudio& appAudio() { return engine::Engine::current().module<AppAudio>(); }
 
 std::optional<int> playMusic(engine::MusicId stream) {
   if (stream == 0) return std::nullopt;
-  return engine::Engine::current().audio().playMusic(stream, config::kMusicChannel, -1, config::kMusicFadeInMs);
+  return engine::Engine::current().audio().playMusic(stream, kMusicChannel, -1, kMusicFadeInMs);
 }
 
 void stopChannel(const std::optional<int>& channel) {
   if (channel) engine::Engine::current().audio().stop(*channel);
 }
 
-}  // namespace app
+}  // namespace rules

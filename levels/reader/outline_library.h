@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace rules {
+namespace levels {
 
 using Outline = std::vector<double>;  // x1, y1, x2, y2, ...
 
@@ -42,4 +42,4 @@ class OutlineLibrary {
   std::map<std::string, std::vector<std::string>> families_;
 };
 
-}  // namespace rules
+}  // namespace levels

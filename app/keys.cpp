@@ -1,0 +1,109 @@
+// Keys by screen:
+//   anywhere       Ctrl+Q quits; F11 and Alt+Return switch full screen
+//   main menu      Escape quits; Return and Space open the level chooser
+//   settings       Escape goes back to the main menu
+//   level chooser  Escape goes back to the main menu; Left and Right move one
+//                  card; Return and Space open the card the carousel rests on
+//   level          Escape pauses; R and M open the restart and menu overlays;
+//                  on an overlay, Return and Space press its forward button
+//                  (resume, next level, try again) and Escape its way back
+//                  (resume, or the main menu on the won and lost overlays)
+// The window losing focus during play pauses, as Escape does.
+#include "app/keys.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "app/slider.h"
+#include "engine/engine.h"
+
+namespace app {
+
+namespace {
+using engine::KeyEvent;
+
+bool plain(const KeyEvent& k, const char* name) { return k.key == name && !k.ctrl && !k.alt; }
+bool forward(const KeyEvent& k) { return plain(k, "Return") || plain(k, "Space"); }
+
+// The top-most live object with the tag, drawn last first.
+engine::DisplayObject* topmost(const engine::ObjectPtr& o, const std::string& tag) {
+  if (!o || !o->alive() || !o->visible()) return nullptr;
+  if (const auto* g = dynamic_cast<const engine::Group*>(o.get())) {
+    const auto& kids = g->children();
+    for (auto k = kids.rbegin(); k != kids.rend(); ++k)
+      if (auto* hit = topmost(*k, tag)) return hit;
+  }
+  return o->name == tag ? o.get() : nullptr;
+}
+
+// Presses the first of the named buttons that the group holds.
+void pressFirst(engine::Engine& eng, const engine::ObjectPtr& within, std::initializer_list<const char*> tags) {
+  for (const char* tag : tags) {
+    if (auto* button = topmost(within, tag)) {
+      eng.input().press(*button);
+      return;
+    }
+  }
+}
+
+// The overlay laid over the level last, if one stands.
+engine::ObjectPtr topOverlay(const engine::GroupPtr& game) {
+  if (!game) return nullptr;
+  const auto& kids = game->children();
+  for (auto k = kids.rbegin(); k != kids.rend(); ++k)
+    if ((*k)->alive() && (*k)->name == "overlay") return *k;
+  return nullptr;
+}
+
+void levelKey(engine::Engine& eng, const engine::GroupPtr& game, const engine::KeyInput& in) {
+  const KeyEvent& k = in.key;
+  if (auto overlay = topOverlay(game)) {
+    if (in.kind == engine::KeyInput::Kind::FocusLost) return;
+    if (forward(k)) pressFirst(eng, overlay, {"resumeArea", "nextLevelArea", "tryAgainArea"});
+    if (plain(k, "Escape")) pressFirst(eng, overlay, {"resumeArea", "outcomeMenuArea"});
+    return;
+  }
+  if (in.kind == engine::KeyInput::Kind::FocusLost || plain(k, "Escape")) pressFirst(eng, game, {"pauseArea"});
+  if (plain(k, "R")) pressFirst(eng, game, {"restartArea"});
+  if (plain(k, "M")) pressFirst(eng, game, {"menuArea"});
+}
+
+void chooserKey(engine::Engine& eng, const engine::GroupPtr& screen, const KeyEvent& k) {
+  if (plain(k, "Escape")) pressFirst(eng, screen, {"chooserMenuArea"});
+  if (plain(k, "Left")) pressFirst(eng, screen, {"chooserPrevious"});
+  if (plain(k, "Right")) pressFirst(eng, screen, {"chooserNext"});
+  if (forward(k))
+    if (auto card = slider::settledSlide()) eng.input().press(*card);
+}
+}  // namespace
+
+void onKey(engine::Engine& eng, const engine::KeyInput& in) {
+  const KeyEvent& k = in.key;
+  const bool press = in.kind == engine::KeyInput::Kind::Press;
+  if (press && k.ctrl && !k.alt && k.key == "Q") {
+    eng.requestQuit();
+    return;
+  }
+  if (press && (plain(k, "F11") || (k.alt && !k.ctrl && k.key == "Return"))) {
+    eng.switchFullscreen();
+    return;
+  }
+  if (in.blocked) return;
+  const std::string& scene = eng.scenes().current();
+  const engine::GroupPtr screen = eng.scenes().currentGroup();
+  if (scene.rfind("level", 0) == 0 && scene != "levelsChooser") {
+    levelKey(eng, screen, in);
+    return;
+  }
+  if (!press) return;
+  if (scene == "mainMenu") {
+    if (plain(k, "Escape")) eng.requestQuit();
+    if (forward(k)) pressFirst(eng, screen, {"playArea"});
+  } else if (scene == "settings") {
+    if (plain(k, "Escape")) pressFirst(eng, screen, {"settingsBackArea"});
+  } else if (scene == "levelsChooser") {
+    chooserKey(eng, screen, k);
+  }
+}
+
+}  // namespace app

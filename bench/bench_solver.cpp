@@ -1,0 +1,46 @@
+// The solver's candidates per second on one core, both ways in the same
+// run: a worker's in-process session (a fresh start of the level for every
+// candidate, in a process that lives on) against a fresh game process per
+// candidate. Each iteration plays the same candidate both ways.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "bench_levels.h"
+#include "session_player.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A few single shots across the range the solver's grid covers.
+const std::vector<std::vector<solver::Shot>> kCandidates = {
+    {{-30, 1.4}}, {{-60, 2.2}}, {{-10, 0.8}}, {{-85, 3.0}}, {{15, 1.6}}};
+
+void candidatesPerSecond(benchmark::State& state, int level) {
+  const fs::path work = solver::scratchRoot() / ("gorvanta-bench-solver-" + std::to_string(::getpid()));
+  solver::SessionPlayer session(level, work / "session");
+  double inSession = 0, inProcess = 0;
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto& shots = kCandidates[next++ % kCandidates.size()];
+    const double s = bench::seconds([&] { benchmark::DoNotOptimize(session.play(shots)); });
+    const double p = bench::seconds(
+        [&] { benchmark::DoNotOptimize(solver::playInFreshProcess(GORVANTA_BINARY, level, shots, work / "fresh")); });
+    state.SetIterationTime(s);
+    inSession += s;
+    inProcess += p;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["session/s"] = n / inSession;
+  state.counters["process/s"] = n / inProcess;
+  state.counters["session/process"] = inProcess / inSession;
+}
+
+const bool registered = [] {
+  bench::registerPerLevel("SolverCandidates", candidatesPerSecond, [](benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+  });
+  return true;
+}();
+
+}  // namespace

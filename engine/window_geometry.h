@@ -1,0 +1,28 @@
+// The window's size, place and full-screen state, remembered between runs
+// in the file "window" in the data folder (key=value lines, like the
+// settings, and replaced as safely: a new file renamed over the old one).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// The smallest window the stage is shown in.
+inline constexpr int kMinWindowWidth = 480;
+inline constexpr int kMinWindowHeight = 320;
+
+struct WindowGeometry {
+  std::optional<int> x, y;  // none: centred on the screen
+  int width = 960, height = 640;
+  bool fullscreen = false;
+  bool operator==(const WindowGeometry&) const = default;
+};
+
+// The geometry in the file; the defaults for what is missing or unreadable,
+// and never a size below the minimum.
+WindowGeometry loadWindowGeometry(const std::string& path);
+// False when the file could not be written; the old one then stays.
+bool saveWindowGeometry(const std::string& path, const WindowGeometry& geometry);
+
+}  // namespace engine

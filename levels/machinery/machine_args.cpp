@@ -1,0 +1,88 @@
+#include "levels/machinery/machine_args.h"
+
+#include <algorithm>
+
+namespace levels {
+
+namespace {
+const char* typeName(BodySpec::Type t) {
+  switch (t) {
+    case BodySpec::Type::Dynamic: return "dynamic";
+    case BodySpec::Type::Kinematic: return "kinematic";
+    case BodySpec::Type::Static: break;
+  }
+  return "static";
+}
+}  // namespace
+
+MachineArgs::MachineArgs(const MachinerySpec& spec, const LevelData& level)
+    : entry_(spec.params), fields_(spec.params, spec.where), level_(level) {}
+
+double MachineArgs::number(const char* key) const {
+  read_.insert(key);
+  return fields_.number(key);
+}
+
+double MachineArgs::number(const char* key, double fallback) const {
+  read_.insert(key);
+  return fields_.number(key, fallback);
+}
+
+double MachineArgs::positive(const char* key) const {
+  double v = number(key);
+  if (v <= 0) fail(key, "must be above 0");
+  return v;
+}
+
+double MachineArgs::positive(const char* key, double fallback) const {
+  return fields_.has(key) ? positive(key) : fallback;
+}
+
+Point MachineArgs::point(const char* key) const {
+  read_.insert(key);
+  return fields_.point(key);
+}
+
+std::vector<double> MachineArgs::numbers(const char* key, size_t least) const {
+  read_.insert(key);
+  if (!fields_.has(key)) fail(key, "is missing");
+  const auto& v = entry_.at(key);
+  if (!v.is_array() || v.size() < least ||
+      !std::all_of(v.begin(), v.end(), [](const auto& n) { return n.is_number(); }))
+    fail(key, "must list at least " + std::to_string(least) + " numbers");
+  std::vector<double> out;
+  for (const auto& n : v) out.push_back(n.get<double>());
+  return out;
+}
+
+std::string MachineArgs::choice(const char* key, std::initializer_list<const char*> options,
+                                const char* fallback) const {
+  read_.insert(key);
+  if (!fields_.has(key) && !fallback) fail(key, "is missing");
+  std::string v = fields_.text(key, fallback ? fallback : "");
+  std::string list;
+  for (const char* o : options) {
+    if (v == o) return v;
+    list += (list.empty() ? "" : ", ") + std::string(o);
+  }
+  fail(key, "must be one of " + list);
+}
+
+std::string MachineArgs::object(const char* key, bool needsBody, const char* bodyType) const {
+  read_.insert(key);
+  std::string id = fields_.text(key);
+  if (id.empty()) fail(key, "names an object by its id");
+  const ObjectSpec* o = level_.object(id);
+  if (!o) fail(key, "no object with the id \"" + id + "\"");
+  if (needsBody && !o->body) fail(key, "the object \"" + id + "\" has no body");
+  if (needsBody && *bodyType && std::string(typeName(o->body->type)) != bodyType)
+    fail(key, "the object \"" + id + "\" needs a " + bodyType + " body");
+  return id;
+}
+
+void MachineArgs::checkAllRead() const {
+  for (auto it = entry_.begin(); it != entry_.end(); ++it)
+    if (!read_.count(it.key())) fail(it.key().c_str(), "is not a field of this machine");
+}
+
+}  // namespace levels

@@ -1,0 +1,41 @@
+#include "levels/machinery/registry.h"
+
+#include <string_view>
+
+#include "levels/machinery/machine_args.h"
+
+namespace levels {
+
+// Each reader lives in the component's own file.
+MachineBuilder readWheelPair(const MachineArgs& args);
+MachineBuilder readShuttle(const MachineArgs& args);
+MachineBuilder readPivot(const MachineArgs& args);
+
+namespace {
+struct Kind {
+  std::string_view name;
+  MachineReader read;
+};
+
+constexpr Kind kKinds[] = {
+    {"wheelPair", readWheelPair},
+    {"shuttle", readShuttle},
+    {"pivot", readPivot},
+};
+}  // namespace
+
+std::vector<MachineBuilder> readMachinery(const LevelData& level) {
+  std::vector<MachineBuilder> builders;
+  for (const MachinerySpec& spec : level.machinery) {
+    const Kind* kind = nullptr;
+    for (const Kind& k : kKinds)
+      if (k.name == spec.kind) kind = &k;
+    if (!kind) throw DataError(spec.where + ": field \"kind\": no machine of that kind");
+    MachineArgs args(spec, level);
+    builders.push_back(kind->read(args));
+    args.checkAllRead();
+  }
+  return builders;
+}
+
+}  // namespace levels

@@ -1,0 +1,87 @@
+// Everything one visit of a level makes that lives longer than a frame: its
+// plain and pausable timers and tweens, its joints, its machines and the
+// table of the objects its data names. The level scene owns the context and
+// drops it when the level is left, and all of that goes with it, so nothing
+// of a level that has gone runs into the next one. Display objects and
+// their bodies and listeners live in the level's display group and go with
+// it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clock/pacer.h"
+#include "engine/clock.h"
+#include "engine/display.h"
+#include "engine/physics.h"
+
+namespace rules {
+
+// A piece of a level's machinery (wheels, a moving jack, a countdown ...),
+// built from the level's data before the level frame's entry step.
+class Machine {
+ public:
+  virtual ~Machine() = default;
+  // Called once at the end of the level's build, after the shared frame's
+  // entry step has run.
+  virtual void start() {}
+};
+
+class LevelContext {
+ public:
+  LevelContext() = default;
+  ~LevelContext();
+  LevelContext(const LevelContext&) = delete;
+  LevelContext& operator=(const LevelContext&) = delete;
+
+  // The plain clock: it keeps running under an in-game overlay.
+  engine::TimerId after(double ms, std::function<void()> fn);
+  // Calls back every ms, iterations times (0: without end).
+  engine::TimerId every(double ms, engine::TimerCallback fn, int iterations = 0);
+  engine::TweenId tween(const engine::ObjectPtr& target, engine::TweenParams params);
+  void cancelTimer(engine::TimerId id);
+  void cancelTween(engine::TweenId id);
+
+  // The pausable clock: an in-game overlay holds it while it shows.
+  gameclock::Pacer& pausable() { return pacer_; }
+
+  // The objects the level data gives an id; null for an unknown id or an
+  // object that has gone.
+  void name(const std::string& id, const engine::ObjectPtr& object);
+  engine::DisplayObject* object(const std::string& id) const;
+  bool has(const std::string& id) const { return ids_.count(id) != 0; }
+
+  // A pivot joint owned by the level; null when either object has no body.
+  engine::Joint* pivot(engine::DisplayObject& a, engine::DisplayObject& b, double x, double y);
+
+  // Runs undo when the level is left: for what a level registers outside its
+  // own group and clocks (a stage touch handler, say).
+  void atLeave(std::function<void()> undo) { atLeave_.push_back(std::move(undo)); }
+
+  void add(std::unique_ptr<Machine> machine) { machines_.push_back(std::move(machine)); }
+  void startMachines();
+
+ private:
+  void keep(std::vector<uint64_t>& ids, uint64_t id, bool (*active)(uint64_t));
+  std::vector<engine::TimerId> timers_;
+  std::vector<engine::TweenId> tweens_;
+  std::map<std::string, engine::Handle<engine::DisplayObject>> ids_;
+  std::vector<std::unique_ptr<engine::Joint>> joints_;
+  gameclock::Pacer pacer_;
+  std::vector<std::function<void()>> atLeave_;
+  // Last, so machines go first: they may hold records of the clocks above.
+  std::vector<std::unique_ptr<Machine>> machines_;
+};
+
+// The context of the level now played; null between levels.
+LevelContext* level();
+// Alive while the level now played is: timers of a level that has been
+// left (even one still fading out) do nothing.
+std::weak_ptr<const void> levelGuard();
+// Runs fn after ms on the current level's plain clock; nothing without a level.
+void later(double ms, std::function<void()> fn);
+
+}  // namespace rules

@@ -1,0 +1,96 @@
+// The window: where a click lands on the stage in a window or on a screen
+// of any shape, and the window's size and place remembered between runs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/viewport.h"
+#include "engine/window_geometry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Window, ClicksMapToTheStageThroughTheShapeKeepingFit) {
+  struct Case {
+    const char* what;
+    double w, h;
+    bool stretch;
+    double wx, wy;  // a click in the window
+    double sx, sy;  // where it lands on the stage
+  } cases[] = {
+      {"3:2 window, exact", 960, 640, false, 480, 320, 240, 160},
+      {"16:10 screen: bars left and right", 1280, 800, false, 40, 0, 0, 0},
+      {"16:10 screen, right edge of the stage", 1280, 800, false, 1240, 800, 480, 320},
+      {"16:10 screen, on the left bar", 1280, 800, false, 20, 400, -8, 160},
+      {"16:9 screen", 1920, 1080, false, 960, 540, 240, 160},
+      {"wide low window: bars left and right", 1100, 400, false, 250, 400, 0, 320},
+      {"tall window: bars above and below", 480, 600, false, 240, 140, 240, 0},
+      {"stretched: the old fill", 1100, 400, true, 550, 100, 240, 80},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::Viewport v = engine::fitStage(c.w, c.h, c.stretch);
+    if (!c.stretch) {
+      EXPECT_DOUBLE_EQ(v.scaleX, v.scaleY) << "round things stay round";
+    }
+    double sx = 0, sy = 0;
+    v.toStage(c.wx, c.wy, sx, sy);
+    EXPECT_NEAR(sx, c.sx, 1e-9);
+    EXPECT_NEAR(sy, c.sy, 1e-9);
+  }
+}
+
+class WindowFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("gorvanta-window-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string path() const { return (dir_ / "window").string(); }
+  fs::path dir_;
+};
+
+TEST_F(WindowFile, RemembersSizePlaceAndFullScreen) {
+  engine::WindowGeometry g;
+  g.x = 120;
+  g.y = -30;  // a window partly above a second screen
+  g.width = 1100;
+  g.height = 400;
+  g.fullscreen = true;
+  ASSERT_TRUE(engine::saveWindowGeometry(path(), g));
+  EXPECT_EQ(engine::loadWindowGeometry(path()), g);
+  EXPECT_FALSE(fs::exists(path() + ".saving"));
+}
+
+TEST_F(WindowFile, ReadsWhatItCanAndNeverBelowTheMinimumSize) {
+  struct Case {
+    const char* text;
+    engine::WindowGeometry expected;
+  } cases[] = {
+      {"", {}},
+      {"width=100\nheight=80\n", {std::nullopt, std::nullopt, 480, 320, false}},
+      {"x=5\nwidth=abc\nfullscreen=yes\n", {}},  // a place needs both x and y
+      {"x=5\ny=6\nwidth=800\nheight=600\nfullscreen=1\n", {5, 6, 800, 600, true}},
+      {"x=999999999\ny=0\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(path()) << c.text;
+    EXPECT_EQ(engine::loadWindowGeometry(path()), c.expected);
+  }
+  EXPECT_EQ(engine::loadWindowGeometry((dir_ / "missing").string()), engine::WindowGeometry{});
+}
+
+TEST_F(WindowFile, AFailedSaveKeepsTheOldFile) {
+  std::ofstream(path()) << "width=800\nheight=600\n";
+  const std::string inMissingFolder = (dir_ / "gone" / "window").string();
+  EXPECT_FALSE(engine::saveWindowGeometry(inMissingFolder, engine::WindowGeometry{}));
+  EXPECT_EQ(engine::loadWindowGeometry(path()).width, 800);
+}
+
+}  // namespace

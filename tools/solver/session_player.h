@@ -1,0 +1,43 @@
+// Plays a level in this process, one fresh game after another: every play
+// boots the game anew (start-up, then the level) with a fresh documents
+// folder, as `gorvanta --headless --scene levelN` does, and gives back the
+// event log. A process can play candidate after candidate this way without
+// paying a process start for each.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "playout.h"
+
+namespace solver {
+
+class SessionPlayer {
+ public:
+  // workDir holds the documents folder and the event log of the play on
+  // hand; it is removed with the player.
+  SessionPlayer(int level, std::filesystem::path workDir);
+  ~SessionPlayer();
+  SessionPlayer(const SessionPlayer&) = delete;
+  SessionPlayer& operator=(const SessionPlayer&) = delete;
+
+  // The event log (JSON lines) of one play-through from a fresh start.
+  std::string play(const std::vector<Shot>& shots);
+
+ private:
+  int level_;
+  std::filesystem::path work_;
+};
+
+// Where plays keep their documents folders: in memory when the system has
+// such a folder. A won level saves the progress, and the store waits for
+// every save to reach the disk.
+std::filesystem::path scratchRoot();
+
+// The same play-through by a fresh game process: what every session is
+// held to.
+std::string playInFreshProcess(const std::string& gameBinary, int level, const std::vector<Shot>& shots,
+                               const std::filesystem::path& workDir);
+
+}  // namespace solver

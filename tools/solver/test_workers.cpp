@@ -1,0 +1,103 @@
+// The solver's worker processes play candidate after candidate in one
+// process; each play must come out exactly as a fresh game process's would.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "playout.h"
+#include "session_player.h"
+#include "worker_pool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using solver::Shot;
+
+const fs::path kSource = GORVANTA_SOURCE_DIR;
+
+fs::path scratch(const std::string& what) {
+  return solver::scratchRoot() / ("gorvanta-solver-test-" + std::to_string(::getpid()) + "-" + what);
+}
+
+// The shots of a stored solution script.
+std::vector<Shot> storedSolution(int level) {
+  std::ifstream in(kSource / "levels/solutions" / ("level" + std::to_string(level) + ".txt"));
+  std::vector<Shot> shots;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream s(line);
+    double t = 0;
+    std::string verb;
+    Shot shot;
+    if (s >> t >> verb && verb == "shot" && s >> shot.angle >> shot.power) shots.push_back(shot);
+  }
+  return shots;
+}
+
+std::vector<int> levelsWithSolutions() {
+  std::vector<int> levels;
+  for (int n = 1; n <= 40; ++n)
+    if (fs::exists(kSource / "levels/data" / ("level" + std::to_string(n) + ".json")) && !storedSolution(n).empty())
+      levels.push_back(n);
+  return levels;
+}
+
+// The event log without the one field that differs between two runs.
+std::vector<nlohmann::json> comparable(const std::string& log) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line);
+    j.erase("wallMs");
+    lines.push_back(std::move(j));
+  }
+  return lines;
+}
+
+// One worker plays, back to back: the stored solution, a miss, its first
+// shot alone and the solution again, so whatever one play left behind in
+// the process would show in the next.
+TEST(SolverWorkers, EveryPlayMatchesAFreshGameProcess) {
+  const auto levels = levelsWithSolutions();
+  ASSERT_FALSE(levels.empty());
+  for (int level : levels) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const auto solution = storedSolution(level);
+    const std::vector<std::vector<Shot>> candidates = {solution, {{-80, 3.0}, {10, 0.6}}, {solution.front()}, solution};
+    solver::WorkerPool pool(level, 1, scratch("pool"));
+    const auto logs = pool.eventLogs(candidates);
+    ASSERT_EQ(logs.size(), candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i) {
+      SCOPED_TRACE("candidate " + std::to_string(i));
+      const std::string fresh = solver::playInFreshProcess(GORVANTA_BINARY, level, candidates[i], scratch("fresh"));
+      ASSERT_FALSE(fresh.empty());
+      EXPECT_EQ(comparable(logs[i]), comparable(fresh));
+      EXPECT_EQ(solver::readPlayout(logs[i], level), solver::readPlayout(fresh, level));
+    }
+    EXPECT_TRUE(solver::readPlayout(logs.back(), level).won);
+  }
+}
+
+// Several workers share out the candidates and keep their order; what each
+// playout says is what its event log says.
+TEST(SolverWorkers, PlayoutsComeBackInOrderFromSeveralWorkers) {
+  const auto solution = storedSolution(1);
+  std::vector<std::vector<Shot>> candidates;
+  for (double angle = -60; angle <= 0; angle += 10) candidates.push_back({{angle, 1.4}});
+  candidates.push_back(solution);
+  solver::WorkerPool pool(1, 3, scratch("order"));
+  const auto playouts = pool.playAll(candidates);
+  const auto logs = pool.eventLogs(candidates);
+  ASSERT_EQ(playouts.size(), candidates.size());
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    EXPECT_EQ(playouts[i], solver::readPlayout(logs[i], 1)) << "candidate " << i;
+    EXPECT_EQ(playouts[i].shotsFired, 1) << "candidate " << i;
+    EXPECT_GE(playouts[i].figuresLeft, 0) << "candidate " << i;
+  }
+  EXPECT_TRUE(playouts.back().won);
+}
+
+}  // namespace

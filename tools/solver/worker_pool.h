@@ -1,0 +1,36 @@
+// Worker processes that each keep a SessionPlayer and play candidate after
+// candidate, every one from a fresh start of the level. The pool is made
+// before the process starts any thread of its own (its workers are forked).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "playout.h"
+
+namespace solver {
+
+class WorkerPool {
+ public:
+  WorkerPool(int level, unsigned workers, const std::filesystem::path& workDir);
+  // Ends and waits for every worker.
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // What came of each shot list, in order; spread over the workers. A
+  // worker that has died leaves its candidates as failed runs.
+  std::vector<Playout> playAll(const std::vector<std::vector<Shot>>& candidates);
+  // The raw event logs, for checking the sessions against fresh processes.
+  std::vector<std::string> eventLogs(const std::vector<std::vector<Shot>>& candidates);
+
+ private:
+  struct Worker;
+  std::vector<std::string> ask(const std::vector<std::vector<Shot>>& candidates, bool wholeLog);
+
+  int level_;
+  std::vector<std::unique_ptr<Worker>> workers_;
+};
+
+}  // namespace solver
