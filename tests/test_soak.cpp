@@ -14,14 +14,14 @@
 
 #include "game_fixture.h"
 #include "hud/counter.h"
-#include "levels/catalogue.h"
-#include "levels/data_files.h"
+#include "levels/reader/catalogue.h"
+#include "levels/reader/data_files.h"
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
 
 namespace {
 
-constexpr int kGestures = 20000;  // GORVANTA_SOAK_GESTURES asks for another number
+constexpr int kGestures = 40000;  // GORVANTA_SOAK_GESTURES asks for another number
 constexpr uint32_t kSeed = 20261222;
 
 // Where the level's and the overlays' tap areas are.
