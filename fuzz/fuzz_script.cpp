@@ -6,16 +6,20 @@
 #include <set>
 #include <string>
 
+#include "engine/input_keys.h"
 #include "engine/script.h"
 
 namespace {
 
-// What each verb takes: numbers, or a path (-1).
+constexpr int kPath = -1, kKeyName = -2;
+
+// What each verb takes: numbers, a path or a key name.
 int arguments(const std::string& verb) {
   if (verb == "down" || verb == "move" || verb == "up" || verb == "cancel") return 3;
   if (verb == "tap" || verb == "aim" || verb == "shot") return 2;
   if (verb == "release" || verb == "quit") return 0;
-  if (verb == "screenshot" || verb == "dump") return -1;
+  if (verb == "screenshot" || verb == "dump") return kPath;
+  if (verb == "key") return kKeyName;
   __builtin_trap();
 }
 
@@ -37,8 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     last = c.time;
     lastLine = c.line;
     const int args = arguments(c.verb);
-    if (args < 0) {
-      if (c.path.empty() || !c.numbers.empty()) __builtin_trap();
+    if (args == kKeyName) {
+      if (!engine::parseKeyName(c.key) || !c.path.empty() || !c.numbers.empty()) __builtin_trap();
+      continue;
+    }
+    if (args == kPath) {
+      if (c.path.empty() || !c.key.empty() || !c.numbers.empty()) __builtin_trap();
       continue;
     }
     if (c.numbers.size() != static_cast<size_t>(args)) __builtin_trap();

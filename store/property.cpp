@@ -117,23 +117,21 @@ Value Store::getProperty(const std::string& key, Value fallback) {
 }
 
 bool Store::SaveToFile() {
-  if (unreadFile_) {
-    // The file holds what this store could not read: writing the table
-    // over it would lose the player's progress and settings.
-    engine::console("Error occurred");
-    engine::Engine::current().log().write("save", {{"ok", false}});
-    return false;
-  }
-  std::string text;
-  for (const auto& [key, value] : table_) text += key + "=" + value.text() + "\n";
-  const std::string saving = path_ + kSavingSuffix;
-  bool ok = writeDurably(saving, text);
-  if (ok) {
-    ok = std::rename(saving.c_str(), path_.c_str()) == 0;
+  bool ok = false;
+  // A store that could not read its file must not write the table over
+  // what it holds: the player's progress and settings would be lost.
+  if (!unreadFile_) {
+    std::string text;
+    for (const auto& [key, value] : table_) text += key + "=" + value.text() + "\n";
+    const std::string saving = path_ + kSavingSuffix;
+    ok = writeDurably(saving, text);
     if (ok) {
-      syncFolder(path_);
-    } else {
-      std::remove(saving.c_str());
+      ok = std::rename(saving.c_str(), path_.c_str()) == 0;
+      if (ok) {
+        syncFolder(path_);
+      } else {
+        std::remove(saving.c_str());
+      }
     }
   }
   if (!ok) engine::console("Error occurred");

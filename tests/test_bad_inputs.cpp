@@ -19,30 +19,42 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 using BadInputs = BadInputFixture;
 
-TEST_F(BadInputs, ADefaultsFileThatCannotBeReadIsReportedAndNeverSavedOver) {
-  const std::string kept = "lastLevel=12\nmusicSettings=0\n";
-  const std::string defaults = write("data/defaults", kept);
-  ::chmod(defaults.c_str(), 0);
-
-  // Each tap on the music switch saves at once.
-  const std::string script = write("s.txt", "500 tap 342 95\n1500 tap 280 95\n");
-  auto run = runGame({"--scene", "settings", "--script", script, "--events", path("data/events.jsonl")}, true);
-  ASSERT_NE(run.status, 126) << "could not give up root's power over file modes";
-  EXPECT_EQ(run.status, 0) << run.output;
-  const std::string err = "err " + defaults + ": Permission denied";
-  auto console = consoleTexts("data/events.jsonl");
-  EXPECT_NE(std::find(console.begin(), console.end(), err), console.end()) << run.output;
-  EXPECT_EQ(std::count(console.begin(), console.end(), "Error occurred"), 2) << run.output;
-  int saves = 0;
-  for (const auto& e : events("data/events.jsonl")) {
-    if (e["event"] != "save") continue;
-    ++saves;
-    EXPECT_EQ(e["ok"], false);
+TEST_F(BadInputs, ASaveFileThatCannotBeReadIsReportedAndNeverSavedOver) {
+  std::ifstream solution(std::string(GORVANTA_SOURCE_DIR) + "/levels/solutions/level1.txt");
+  const struct {
+    const char* file;
+    std::string kept;
+    const char* scene;
+    std::string script;
+    int failedSaves;
+  } cases[] = {
+      // Each tap on the music switch saves at once.
+      {"defaults", "lastLevel=12\nmusicSettings=0\n", "settings", "500 tap 342 95\n1500 tap 280 95\n", 2},
+      // The win saves the level's stars and score, then the progress.
+      {"results", "level1Score=500\nlevel1Stars=1\nlevel7Stars=3\n", "level1",
+       std::string(std::istreambuf_iterator<char>(solution), {}), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(dir_ / "data");
+    const std::string file = write(std::string("data/") + c.file, c.kept);
+    ::chmod(file.c_str(), 0);
+    const std::string script = write("s.txt", c.script);
+    auto run = runGame({"--scene", c.scene, "--script", script, "--events", path("data/events.jsonl")}, true);
+    ASSERT_NE(run.status, 126) << "could not give up root's power over file modes";
+    EXPECT_EQ(run.status, 0) << run.output;
+    auto console = consoleTexts("data/events.jsonl");
+    const std::string err = "err " + file + ": Permission denied";
+    EXPECT_NE(std::find(console.begin(), console.end(), err), console.end()) << run.output;
+    EXPECT_EQ(std::count(console.begin(), console.end(), "Error occurred"), c.failedSaves) << run.output;
+    std::vector<bool> saves;  // of the unreadable file
+    for (const auto& e : events("data/events.jsonl"))
+      if (e["event"] == "save" && e["file"] == c.file) saves.push_back(e["ok"]);
+    EXPECT_EQ(saves, std::vector<bool>(c.failedSaves, false));
+    ::chmod(file.c_str(), 0600);
+    EXPECT_EQ(read(std::string("data/") + c.file), c.kept);
+    EXPECT_FALSE(fs::exists(file + ".saving"));
   }
-  EXPECT_EQ(saves, 2);
-  ::chmod(defaults.c_str(), 0600);
-  EXPECT_EQ(read("data/defaults"), kept);
-  EXPECT_FALSE(fs::exists(path("data/defaults.saving")));
 }
 
 TEST_F(BadInputs, AnImageThatDoesNotDecodeIsFatalAndNamesTheFile) {

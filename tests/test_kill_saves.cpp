@@ -45,17 +45,47 @@ int kills() {
   return n ? std::max(1, std::atoi(n)) : kDefaultKills;
 }
 
-TEST(KilledWhileSaving, DefaultsIsAlwaysOneWholeContent) {
-  const fs::path dir = fs::temp_directory_path() / ("gorvanta-kill-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  std::ofstream(dir / "data" / "defaults", std::ios::binary) << withMusic('1');
+// Starts a headless game on the documents folder; its output is dropped.
+pid_t startGame(const fs::path& data, const std::string& scene, const std::string& script) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devnull, 1);
+    ::dup2(devnull, 2);
+    ::execl(GORVANTA_BINARY, GORVANTA_BINARY, "--headless", "--scene", scene.c_str(), "--assets", GORVANTA_ASSET_DIR,
+            "--data-dir", data.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return child;
+}
+
+// Kills the game after the delay; true when it was still running then.
+bool killAfter(pid_t child, std::chrono::microseconds delay) {
+  std::this_thread::sleep_for(delay);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+class KilledWhileSaving : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("gorvanta-kill-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(KilledWhileSaving, DefaultsIsAlwaysOneWholeContent) {
+  std::ofstream(dir_ / "data" / "defaults", std::ios::binary) << withMusic('1');
   {
-    std::ofstream script(dir / "taps.txt");
+    std::ofstream script(dir_ / "taps.txt");
     for (int i = 0; i < 4000; ++i) script << 500 + 50 * i << ' ' << (i % 2 ? kMusicOn : kMusicOff) << '\n';
   }
   const std::set<std::string> whole = {withMusic('0'), withMusic('1')};
-  const std::string data = (dir / "data").string(), script = (dir / "taps.txt").string();
   std::mt19937 rng(kSeed);
   // From before the first save to well into the run, which saves about
   // every half millisecond of wall time once the settings screen is up.
@@ -64,29 +94,57 @@ TEST(KilledWhileSaving, DefaultsIsAlwaysOneWholeContent) {
   std::string last = withMusic('1');
   const int runs = kills();
   for (int run = 0; run < runs; ++run) {
-    pid_t child = ::fork();
-    if (child == 0) {
-      const int devnull = ::open("/dev/null", O_WRONLY);
-      ::dup2(devnull, 1);
-      ::dup2(devnull, 2);
-      ::execl(GORVANTA_BINARY, GORVANTA_BINARY, "--headless", "--scene", "settings", "--assets", GORVANTA_ASSET_DIR,
-              "--data-dir", data.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++killed;
-    const std::string now = readFile(dir / "data" / "defaults");
+    pid_t game = startGame(dir_ / "data", "settings", (dir_ / "taps.txt").string());
+    if (killAfter(game, std::chrono::microseconds(delayUs(rng)))) ++killed;
+    const std::string now = readFile(dir_ / "data" / "defaults");
     ASSERT_EQ(whole.count(now), 1u) << "after run " << run << ", \"defaults\" holds:\n" << now;
     if (now != last) ++changed;
     last = now;
   }
-  std::printf("kills: %d runs, %d killed before their end, %d changed the file, 0 damaged\n", runs, killed, changed);
+  std::printf("kills: defaults: %d runs, %d killed before their end, %d changed the file, 0 damaged\n", runs, killed,
+              changed);
   EXPECT_GT(killed, runs * 9 / 10) << "the runs must end by the kill, not by themselves";
   EXPECT_GT(changed, runs / 10) << "the kills must fall among the saves";
-  fs::remove_all(dir);
+}
+
+// A won level saves its stars and score to "results", then the progress to
+// "defaults", both once; the kills fall anywhere in the run.
+TEST_F(KilledWhileSaving, ResultsAndDefaultsAfterAWinAreEachOneWholeContent) {
+  const std::string oldResults = "level5Score=100\nlevel5Stars=1\n";
+  const std::string oldDefaults = "difficultyLevelSettings=1\nlastLevel=1\nmusicSettings=1\nsoundSettings=1\n";
+  const fs::path data = dir_ / "data", results = data / "results", defaults = data / "defaults";
+  const std::string solution = std::string(GORVANTA_SOURCE_DIR) + "/levels/solutions/level1.txt";
+  auto reset = [&] {
+    std::ofstream(results, std::ios::binary) << oldResults;
+    std::ofstream(defaults, std::ios::binary) << oldDefaults;
+  };
+  // One whole run: what the files hold after the win, and how long it takes.
+  reset();
+  const auto started = std::chrono::steady_clock::now();
+  int status = 0;
+  ::waitpid(startGame(data, "level1", solution), &status, 0);
+  const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string newResults = readFile(results), newDefaults = readFile(defaults);
+  ASSERT_NE(newResults, oldResults);
+  ASSERT_NE(newDefaults, oldDefaults);
+
+  std::mt19937 rng(kSeed);
+  std::uniform_int_distribution<long> delayUs(0, wall.count());
+  int killed = 0, saved = 0;
+  const int runs = kills();
+  for (int run = 0; run < runs; ++run) {
+    reset();
+    if (killAfter(startGame(data, "level1", solution), std::chrono::microseconds(delayUs(rng)))) ++killed;
+    const std::string r = readFile(results), d = readFile(defaults);
+    ASSERT_TRUE(r == oldResults || r == newResults) << "after run " << run << ", \"results\" holds:\n" << r;
+    ASSERT_TRUE(d == oldDefaults || d == newDefaults) << "after run " << run << ", \"defaults\" holds:\n" << d;
+    if (r == newResults) ++saved;
+  }
+  std::printf("kills: results: %d runs, %d killed before their end, %d after the save, 0 damaged\n", runs, killed,
+              saved);
+  EXPECT_GT(killed, runs / 2);
+  EXPECT_GT(saved, 0);
 }
 
 }  // namespace
