@@ -67,15 +67,20 @@ TEST_F(BadInputs, AnImageThatDoesNotDecodeIsFatalAndNamesTheFile) {
   const char side[4] = {0, 0, 0x75, 0x30};
   huge.replace(16, 4, side, 4);
   huge.replace(20, 4, side, 4);
+  std::string damaged = real;
+  for (size_t i = real.size() / 3; i < real.size() / 3 + 64; ++i) damaged[i] = static_cast<char>(~damaged[i]);
   const struct {
     const char* what;
     std::string content;
+    fs::perms mode;
     const char* says;
   } cases[] = {
-      {"empty", "", "the file is empty"},
-      {"garbage", "this is no picture at all, only some words", "not a PNG file"},
-      {"truncated", real.substr(0, real.size() / 2), "it does not decode"},
-      {"huge", huge, "it declares 30000 x 30000 pixels; at most 4096 x 4096 are allowed"},
+      {"empty", "", fs::perms::owner_read, "the file is empty"},
+      {"garbage", "this is no picture at all, only some words", fs::perms::owner_read, "not a PNG file"},
+      {"truncated", real.substr(0, real.size() / 2), fs::perms::owner_read, "it does not decode"},
+      {"damaged", damaged, fs::perms::owner_read, "it does not decode"},
+      {"huge", huge, fs::perms::owner_read, "it declares 30000 x 30000 pixels; at most 4096 x 4096 are allowed"},
+      {"unreadable", real, fs::perms::none, "Permission denied"},
   };
   // Every asset but the main menu's background, which the first screen shows.
   fs::create_directories(dir_ / "assets");
@@ -85,7 +90,9 @@ TEST_F(BadInputs, AnImageThatDoesNotDecodeIsFatalAndNamesTheFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string image = write("assets/main_menu_iphone.png", c.content);
-    auto run = runGame({"--assets", path("assets"), "--until", "100"});
+    fs::permissions(image, c.mode);
+    auto run = runGame({"--assets", path("assets"), "--until", "100"}, true);
+    fs::permissions(image, fs::perms::owner_all);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_TRUE(contains(run.output, "gorvanta: fatal: cannot load the image " + image + ": " + c.says)) << run.output;
   }
