@@ -96,6 +96,34 @@ TEST_F(Machinery, PlainShuttleKeepsMovingUnderThePauseOverlayStandingStill) {
   EXPECT_EQ((*display_query::withId(d, "lift"))["body"]["vy"].get<double>(), 0) << "a paused world moves nothing";
 }
 
+TEST_F(Machinery, ArmTurnedAboutItsLowerEndStrikesWhatStandsBesideItsTop) {
+  world::World w;
+  json arm = world::rect("", 236, 150, 8, 60, {{"type", "kinematic"}, {"shape", "rect"}});
+  arm["refPoint"] = "bottomCenter";  // its bottom middle at (240, 210)
+  w.add(world::figure(440, 50))
+      .add(withId(arm, "arm"))
+      .add(world::rect("ground", 200, 210, 200, 10, world::staticBody(0.3)))
+      .add(world::rect("", 252, 162, 30, 4, world::staticBody(0.3)))  // a ledge beside its top
+      .add(withId(world::rect("", 256, 150, 12, 12, world::dynamicBody(0.2)), "pebble"))
+      .machine({{"kind", "shuttle"},
+                {"object", "arm"},
+                {"property", "rotation"},
+                {"stops", {30, -20}},
+                {"moveMs", 500},
+                {"everyMs", 1500},
+                {"clock", "plain"}});
+  enter(w);
+  runUntil(250);
+  auto swinging = dump();
+  const auto& a = *display_query::withId(swinging, "arm");
+  EXPECT_GT(a["rotation"].get<double>(), 5);
+  EXPECT_GT(a["body"]["av"].get<double>(), 20) << "turned through its angular velocity";
+  EXPECT_NEAR(a["x"].get<double>(), 240, 0.05) << "about its lower end";
+  EXPECT_NEAR(a["y"].get<double>(), 210, 0.05);
+  runUntil(1000);
+  EXPECT_GT(numberAt(dump(), "pebble", "x"), 275) << "the swinging top struck it away";
+}
+
 TEST_F(Machinery, PivotHoldsItsPlankUntilThePostGoesAndThenLetsItFall) {
   world::World w;
   w.add(world::figure(440, 50))

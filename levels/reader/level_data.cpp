@@ -149,6 +149,8 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where, const 
   } else {
     f.fail("type", "must be image, rect, circle, anchor or group");
   }
+  // A rectangle turned about its lower end still gives its top-left corner.
+  if (o.type == ObjectSpec::Type::Rect && o.ref == ObjectSpec::Ref::BottomCenter) o.y += o.height / 2;
   if (j.contains("body")) o.body = parseBody(expandBody(j.at("body"), presets, f), o, where, lib);
   return o;
 }

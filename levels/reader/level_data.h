@@ -31,7 +31,7 @@ struct ObjectSpec {
   std::string file;   // images
   std::string art;    // how the background paints an invisible piece; empty: not given
   double width = 0, height = 0;
-  double x = 0, y = 0;  // the centre (images, rectangles, circles) or the anchor point
+  double x = 0, y = 0;  // the reference point (below; images, rectangles, circles) or the anchor point
   double rotation = 0;
   double radius = 0;
   // What x and y stand for, and what the object turns about: its centre, or

@@ -60,7 +60,8 @@ LevelObject object(const levels::ObjectSpec& spec) {
   o.file = spec.file;
   o.size = {spec.width, spec.height};
   o.at = {spec.x, spec.y};
-  o.top_left = {spec.x - spec.width / 2, spec.y - spec.height / 2};
+  const bool fromBottom = spec.ref == levels::ObjectSpec::Ref::BottomCenter;
+  o.top_left = {spec.x - spec.width / 2, spec.y - (fromBottom ? spec.height : spec.height / 2)};
   o.rotation = spec.rotation;
   o.radius = spec.radius;
   if (spec.body) o.body = body(*spec.body);
