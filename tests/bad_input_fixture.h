@@ -1,7 +1,7 @@
 // Runs the game binary as a player or a tool would, on inputs that are
 // broken on purpose, and reads back its exit status, its console output and
-// its event log. A scratch folder beside the binary can hold a second name
-// for it, so that the game finds a data folder of the test's making there.
+// its event log. A scratch folder can hold a copy of the assets and the
+// level data with some files of the test's making.
 #pragma once
 
 #include <fcntl.h>
@@ -27,9 +27,8 @@ struct GameRun {
 class BadInputFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Beside the binary, on its file system, so that it can be linked there.
-    dir_ = std::filesystem::path(GORVANTA_BINARY).parent_path() /
-           ("bad-input-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    dir_ = std::filesystem::temp_directory_path() /
+           ("gorvanta-bad-input-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "data");
   }
@@ -51,9 +50,8 @@ class BadInputFixture : public ::testing::Test {
   // Runs `binary --headless --data-dir DIR/data ARGS`. With filePermissions,
   // as root too: the game may then read and write only what the files'
   // modes allow it, as any other user.
-  GameRun runGame(const std::vector<std::string>& args, bool filePermissions = false,
-                  const std::string& binary = GORVANTA_BINARY) const {
-    std::vector<std::string> argv = {binary, "--headless", "--data-dir", path("data")};
+  GameRun runGame(const std::vector<std::string>& args, bool filePermissions = false) const {
+    std::vector<std::string> argv = {GORVANTA_BINARY, "--headless", "--data-dir", path("data")};
     argv.insert(argv.end(), args.begin(), args.end());
     int out[2];
     if (::pipe(out) != 0) return {};
@@ -86,28 +84,21 @@ class BadInputFixture : public ::testing::Test {
     return run;
   }
 
-  // A second name for the game binary in the scratch folder, with a data
-  // folder beside it whose files all lead to the built ones except those
-  // the test writes itself. Returns the binary's new path.
-  std::string gameWithOwnData() {
-    const std::filesystem::path binary = GORVANTA_BINARY;
-    const std::filesystem::path built = binary.parent_path() / "data";
-    for (const auto& e : std::filesystem::recursive_directory_iterator(built)) {
-      const auto to = dir_ / "game" / "data" / std::filesystem::relative(e.path(), built);
-      if (e.is_directory()) {
-        std::filesystem::create_directories(to);
-      } else {
-        std::filesystem::create_symlink(e.path(), to);
-      }
-    }
-    std::filesystem::create_hard_link(binary, dir_ / "game" / "gorvanta");
-    return path("game/gorvanta");
+  // A copy of the game's assets folder with its data folder beside it, as
+  // a level author has it: every file leads to the built one, except those
+  // the test writes itself. Returns the assets folder, for --assets.
+  std::string assetsWithOwnData() {
+    const std::filesystem::path built = GORVANTA_ASSET_DIR;
+    linkEach(built, dir_ / "game" / "assets");
+    linkEach(built.parent_path() / "data", dir_ / "game" / "data");
+    return path("game/assets");
   }
-  // Replaces one file of the data folder that gameWithOwnData made.
+  // Replaces one file of the data folder that assetsWithOwnData made.
   void writeGameData(const std::string& relative, const std::string& text) {
     std::filesystem::remove(dir_ / "game" / "data" / relative);
     write("game/data/" + relative, text);
   }
+  std::string readGameData(const std::string& relative) const { return read("game/data/" + relative); }
 
   // Every line of the event log, each of which must be JSON.
   std::vector<nlohmann::json> events(const std::string& name) const {
@@ -129,4 +120,17 @@ class BadInputFixture : public ::testing::Test {
 
   std::filesystem::path dir_;
   static inline int counter_ = 0;
+
+ private:
+  static void linkEach(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::create_directories(to);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(from)) {
+      const auto at = to / std::filesystem::relative(e.path(), from);
+      if (e.is_directory()) {
+        std::filesystem::create_directories(at);
+      } else {
+        std::filesystem::create_symlink(e.path(), at);
+      }
+    }
+  }
 };

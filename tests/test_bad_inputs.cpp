@@ -111,10 +111,10 @@ TEST_F(BadInputs, TextThatIsNotUtf8ReachesTheEventLogReplaced) {
 }
 
 TEST_F(BadInputs, ALevelThatDoesNotBuildEndsAHeadlessRunWithTheReason) {
-  const std::string game = gameWithOwnData();
+  const std::string assets = assetsWithOwnData();
   // A parse error quotes the file's text, here bytes that are not UTF-8.
   writeGameData("levels/level3.json", "{\"level\": 3, \"theme\": \xff\xfe}");
-  auto run = runGame({"--scene", "level3", "--events", path("events.jsonl")}, false, game);
+  auto run = runGame({"--assets", assets, "--scene", "level3", "--events", path("events.jsonl")});
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_TRUE(contains(run.output, "error: scene level3 failed: ")) << run.output;
   EXPECT_TRUE(contains(run.output, "level3.json")) << run.output;
@@ -124,7 +124,7 @@ TEST_F(BadInputs, ALevelThatDoesNotBuildEndsAHeadlessRunWithTheReason) {
   EXPECT_TRUE(contains(console[0], "error: scene level3 failed: ")) << console[0];
 
   // Only the level asked for fails: the others still play.
-  EXPECT_EQ(runGame({"--scene", "level2", "--until", "100"}, false, game).status, 0);
+  EXPECT_EQ(runGame({"--assets", assets, "--scene", "level2", "--until", "100"}).status, 0);
 }
 
 TEST_F(BadInputs, AScriptOrEventLogThatCannotBeUsedEndsTheRunWithAMessage) {
