@@ -15,7 +15,7 @@ cmake --build "$build" --target fuzz_targets -j"${GORVANTA_JOBS:-$(nproc)}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-for target in fuzz_store fuzz_script fuzz_command_line; do
+for target in fuzz_store fuzz_script fuzz_command_line fuzz_level; do
   corpus="$root/fuzz/corpus/${target#fuzz_}"
   work="$build/corpus/${target#fuzz_}"
   mkdir -p "$work"
