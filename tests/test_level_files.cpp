@@ -157,6 +157,8 @@ TEST_F(LevelFiles, OutlineFaultsEndTheRunNamingTheFileAndTheOutline) {
        outlines + R"(: outline "far" has a coordinate beyond 1000 px from its centre)"},
       {"coordinates of 1e200", R"({"far": [[-10, -1e200, 10, -1e200, 10, 1e200]]})",
        outlines + R"(: outline "far" has a coordinate beyond 1000 px from its centre)"},
+      {"a misspelt field", R"({"part": {"names": ["a"], "outlnes": [[0, 0, 1, 0, 1, 1]]}})",
+       outlines + R"(: family "part": field "outlnes" is unknown here (known: names, outlines))"},
       {"a list nested 100,000 deep", "{\"deep\": " + nested(100000) + "}", outlines + ": nested deeper than 32 levels"},
   };
   for (const auto& c : cases) {

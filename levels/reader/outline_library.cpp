@@ -55,6 +55,10 @@ const std::vector<std::string>& OutlineLibrary::family(const std::string& stem) 
 void OutlineLibrary::addFamily(const std::string& file, const std::string& stem, const nlohmann::json& value) {
   const std::string where = file + ": family \"" + stem + "\"";
   if (families_.count(stem)) throw std::runtime_error(where + " is defined twice");
+  if (value.is_object())
+    for (auto it = value.begin(); it != value.end(); ++it)
+      if (it.key() != "names" && it.key() != "outlines")
+        throw std::runtime_error(where + ": field \"" + it.key() + "\" is unknown here (known: names, outlines)");
   const nlohmann::json& list = value.is_object() ? value.value("outlines", nlohmann::json()) : value;
   if (!list.is_array() || list.empty()) throw std::runtime_error(where + " must list its outlines");
   std::vector<std::string> names;
