@@ -31,6 +31,7 @@ bool cachedExists(const std::string& path) {
   known.emplace(path, ok);
   return ok;
 }
+
 // The file's first bytes: the PNG signature, then the header chunk with
 // the width and height (big-endian).
 constexpr std::array<unsigned char, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
