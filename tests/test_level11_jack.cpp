@@ -13,10 +13,10 @@ using nlohmann::ordered_json;
 class Level11Jack : public GameFixture {
  protected:
   // The time the level's build ran.
-  double builtAt() {
+  double builtAt(const std::string& level = "level11") {
     double t = -1;
     for (const auto& e : events("scene"))
-      if (e["name"] == "level11") t = e["t"].get<double>();
+      if (e["name"] == level) t = e["t"].get<double>();
     return t;
   }
   double jackY() {
@@ -87,6 +87,19 @@ TEST_F(Level11Jack, LeavingStopsItAndEnteringAgainStartsFromTheFirstMove) {
   // An old timer left running would start moves off this schedule.
   for (double y : jackBetween(t1, 1000, 1500)) EXPECT_NEAR(y, 265, 0.25);
   for (double y : jackBetween(t1, 2500, 3000)) EXPECT_NEAR(y, 292, 0.25);
+}
+
+// Level 13's jack runs the other way round: its first move goes down to 299,
+// the next up to 245, on the same schedule.
+TEST_F(Level11Jack, Level13sJackGoesDownFirst) {
+  start("level13");
+  runUntil(50);
+  const double t0 = builtAt("level13");
+  ASSERT_GE(t0, 0);
+  runUntil(t0 + 500);
+  EXPECT_GT(jackY(), 267 + 10) << "half way down";
+  for (double y : jackBetween(t0, 1000, 1500)) EXPECT_NEAR(y, 299, 0.25);
+  for (double y : jackBetween(t0, 2500, 3000)) EXPECT_NEAR(y, 245, 0.25);
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ const FamilySpec kFamilies[] = {
     {"level27SpringShape", 6, Kind::prop, 43, 27},
     {"level29woodenFenceShape", 1, Kind::prop, 61, 69},
     {"level31slidingWoodShape", 2, Kind::prop, 69, 16},
+    {"level11CornerShape", 1, Kind::prop, 23, 22},
+    {"level18CornerShape", 1, Kind::prop, 22, 23},
 
     {"level2GroundShape", 10, Kind::terrain},
     {"level4TreeShape", 3, Kind::terrain},

@@ -79,7 +79,9 @@ TEST_F(SolutionReplay, EveryRecordedSolutionWinsItsLevelAndEndsInItsRecordedStat
     fresh();
     replay(s);
     bool won = false;
-    for (const auto& e : events("outcome")) won = won || (e["result"] == "won" && e["level"] == s.level);
+    // Clearing the last level is a win shown as the end of the game.
+    for (const auto& e : events("outcome"))
+      won = won || ((e["result"] == "won" || e["result"] == "allLevelsDone") && e["level"] == s.level);
     EXPECT_TRUE(won);
     const std::string digest = digestOf(dump().dump());
     if (rewritingDigests()) {

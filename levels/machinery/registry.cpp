@@ -10,6 +10,11 @@ namespace levels {
 MachineBuilder readWheelPair(const MachineArgs& args);
 MachineBuilder readShuttle(const MachineArgs& args);
 MachineBuilder readPivot(const MachineArgs& args);
+MachineBuilder readPipeMouth(const MachineArgs& args);
+MachineBuilder readDetonator(const MachineArgs& args);
+MachineBuilder readBarrelFuse(const MachineArgs& args);
+MachineBuilder readCountdown(const MachineArgs& args);
+MachineBuilder readSensorPair(const MachineArgs& args);
 
 namespace {
 struct Kind {
@@ -17,11 +22,19 @@ struct Kind {
   MachineReader read;
 };
 
+// One row a kind.
+// clang-format off
 constexpr Kind kKinds[] = {
     {"wheelPair", readWheelPair},
     {"shuttle", readShuttle},
     {"pivot", readPivot},
+    {"pipeMouth", readPipeMouth},
+    {"detonator", readDetonator},
+    {"barrelFuse", readBarrelFuse},
+    {"countdown", readCountdown},
+    {"sensorPair", readSensorPair},
 };
+// clang-format on
 }  // namespace
 
 std::vector<MachineBuilder> readMachinery(const LevelData& level) {

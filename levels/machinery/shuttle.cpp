@@ -8,6 +8,9 @@
 //
 //   {"kind": "shuttle", "object": "jack", "property": "y", "stops": [265, 292],
 //    "moveMs": 1000, "everyMs": 1500, "clock": "pausable"}
+//
+// "firstMove": "afterPeriod" holds the first move back until the first
+// period has passed (default "atStart").
 #include "levels/machinery/machine_args.h"
 #include "levels/machinery/registry.h"
 #include "rules/level_state.h"
@@ -23,6 +26,7 @@ struct ShuttleSpec {
   std::vector<double> stops;
   double moveMs = 0, everyMs = 0;
   bool pausable = true;
+  bool firstAtStart = true;
 };
 
 class Shuttle : public rules::Machine {
@@ -38,7 +42,7 @@ class Shuttle : public rules::Machine {
   }
 
   void start() override {
-    step();
+    if (spec_.firstAtStart) step();
     if (spec_.pausable) {
       timer_ = level_.pausable().newTimer(
           spec_.everyMs, [this](engine::TimerEvent&) { step(); }, 0);
@@ -86,6 +90,7 @@ MachineBuilder readShuttle(const MachineArgs& args) {
   spec.everyMs = args.positive("everyMs");
   if (spec.everyMs < spec.moveMs) args.fail("everyMs", "must not be shorter than moveMs");
   spec.pausable = args.choice("clock", {"pausable", "plain"}) == "pausable";
+  spec.firstAtStart = args.choice("firstMove", {"atStart", "afterPeriod"}, "atStart") == "atStart";
   return [spec](rules::LevelContext& level) { return std::make_unique<Shuttle>(level, spec); };
 }
 

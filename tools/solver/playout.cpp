@@ -8,12 +8,12 @@ namespace solver {
 std::string scriptFor(const std::vector<Shot>& shots, bool withDump) {
   std::ostringstream s;
   s.precision(6);
-  double t = kFirstShotMs;
-  for (const Shot& shot : shots) {
-    s << t << " shot " << shot.angle << " " << shot.power << "\n";
-    t += kShotSpacingMs;
+  double last = kFirstShotMs;
+  for (size_t i = 0; i < shots.size(); ++i) {
+    last = shots[i].at >= 0 ? shots[i].at : kFirstShotMs + static_cast<double>(i) * kShotSpacingMs;
+    s << last << " shot " << shots[i].angle << " " << shots[i].power << "\n";
   }
-  double end = kFirstShotMs + (shots.empty() ? 0 : (shots.size() - 1) * kShotSpacingMs) + kSettleMs;
+  const double end = last + kSettleMs;
   if (withDump) s << end << " dump -\n";
   s << end << " quit\n";
   return s.str();

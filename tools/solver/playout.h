@@ -10,6 +10,10 @@ namespace solver {
 struct Shot {
   double angle = 0;
   double power = 0;
+  // When it is fired, in ms; below 0 it goes at its place in the fixed
+  // schedule below. Stored solutions give every moment (a level whose
+  // blocks move wants its shots timed to them).
+  double at = -1;
 };
 
 struct Playout {

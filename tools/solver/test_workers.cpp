@@ -32,7 +32,10 @@ std::vector<Shot> storedSolution(int level) {
     double t = 0;
     std::string verb;
     Shot shot;
-    if (s >> t >> verb && verb == "shot" && s >> shot.angle >> shot.power) shots.push_back(shot);
+    if (s >> t >> verb && verb == "shot" && s >> shot.angle >> shot.power) {
+      shot.at = t;
+      shots.push_back(shot);
+    }
   }
   return shots;
 }

@@ -1,0 +1,196 @@
+// Levels 11 to 15 played from the stage: the wheel pairs that throw what
+// falls between them, level 12's swallowing strip, level 14's bars, level
+// 15's undamped floor, and the figures standing where they were placed.
+#include <cmath>
+#include <fstream>
+#include <functional>
+
+#include "display_query.h"
+#include "game_fixture.h"
+#include "levels/level_scene.h"
+#include "levels/reader/catalogue.h"
+#include "levels/reader/level_data.h"
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+using display_query::collect;
+using display_query::speedOf;
+using display_query::withId;
+
+std::vector<const ordered_json*> figures(const ordered_json& dump) {
+  std::vector<const ordered_json*> out;
+  collect(
+      dump["display"], [](const ordered_json& n) { return n.value("image", "").rfind("target", 0) == 0; }, out);
+  return out;
+}
+
+const ordered_json* potato(const ordered_json& dump) { return display_query::named(dump, "potato"); }
+
+json levelFile(int level) {
+  std::ifstream in(levels::levelFilePath(level));
+  return json::parse(in);
+}
+
+class Levels11To15 : public GameFixture {
+ protected:
+  // Enters the level built from its own file after change has edited it,
+  // at virtual time 0, as if started from the command line.
+  void enterChanged(int level, const std::function<void(json&)>& change) {
+    start("");
+    json doc = levelFile(level);
+    change(doc);
+    auto data = levels::parseLevel(doc, "level" + std::to_string(level) + ".json");
+    const auto& row = levels::catalogueRow(level);
+    const std::string scene = "level" + std::to_string(level);
+    eng().scenes().add(scene, [row, data] { return levels::makeLevelScene(row, data); });
+    eng().scenes().gotoScene(scene);
+    runUntil(0);
+  }
+};
+
+// Every figure has come to rest, upright, where the level file puts it.
+TEST_F(Levels11To15, FiguresStandWhereTheyArePlaced) {
+  for (int level : {11, 12, 13, 14, 15}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    TearDown();
+    SetUp();
+    start("level" + std::to_string(level));
+    runUntil(3000);
+    auto d = dump();
+    std::vector<json> placed;
+    const json file = levelFile(level);
+    for (const auto& o : file["objects"])
+      if (o.value("group", "") == "targets" && o["type"] == "image") placed.push_back(o);
+    auto standing = figures(d);
+    ASSERT_EQ(standing.size(), placed.size());
+    EXPECT_EQ(d["targets"], placed.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const auto& f = *standing[i];
+      SCOPED_TRACE("figure at " + placed[i]["at"].dump());
+      EXPECT_NEAR(f["x"].get<double>(), placed[i]["at"][0].get<double>(), 1.5);
+      EXPECT_NEAR(f["y"].get<double>(), placed[i]["at"][1].get<double>(), 1.5);
+      EXPECT_NEAR(f["rotation"].get<double>(), 0, 2);
+      EXPECT_LT(speedOf(f), 1);
+    }
+  }
+}
+
+// A ball laid in the gap between a level's two wheels is thrown out to the
+// side their facing rims run to: left in level 11, right in level 13.
+TEST_F(Levels11To15, WheelPairsThrowWhatEntersTheGapToTheirSide) {
+  struct Case {
+    int level;
+    double x, y;
+    int side;  // -1 left, +1 right
+  } cases[] = {{11, 408, 271.5, -1}, {13, 226, 262, +1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    TearDown();
+    SetUp();
+    enterChanged(c.level, [&](json& doc) {
+      doc["objects"].push_back({{"type", "circle"},
+                                {"id", "ball"},
+                                {"at", {c.x, c.y}},
+                                {"radius", 4.5},
+                                {"body", {{"type", "dynamic"}, {"friction", 0.3}, {"bounce", 0.2}}}});
+    });
+    // Its fastest run along the side, frame by frame, and where it got to.
+    double fastest = 0, x = c.x;
+    while (eng().now() <= 400) {
+      session().frame();
+      auto d = dump();
+      const auto* ball = withId(d, "ball");
+      ASSERT_NE(ball, nullptr);
+      fastest = std::max(fastest, c.side * (*ball)["body"]["vx"].get<double>());
+      x = (*ball)["x"].get<double>();
+    }
+    EXPECT_GT(c.side * (x - c.x), 25) << "it left the gap";
+    EXPECT_GT(fastest, 100) << "thrown " << (c.side < 0 ? "left" : "right");
+  }
+}
+
+// Level 12: a short shot drops into the gap right of the gun and is
+// swallowed at its bottom (no blast, firing free, the shot spent), while a
+// figure that lies on the same strip stays and still counts.
+TEST_F(Levels11To15, Level12StripSwallowsPotatoesButKeepsFigures) {
+  enterChanged(12, [](json& doc) {
+    for (auto& o : doc["objects"])
+      if (o.value("group", "") == "targets" && o["at"][0] == 303.5) o["at"] = {150, 260};
+  });
+  play("1100 shot -10 0.9\n4000 dump -\n");
+  auto d = dump();
+  EXPECT_EQ(potato(d), nullptr);
+  EXPECT_TRUE(events("blast").empty());
+  EXPECT_EQ(d["shotsLeft"], 2);
+  EXPECT_EQ(d["holdFiring"], false);
+  EXPECT_EQ(d["targets"], 3) << "the figure on the strip is not swallowed";
+  EXPECT_EQ(d["gameScore"], 0);
+  bool inGap = false;
+  for (const auto* f : figures(d)) inGap = inGap || ((*f)["y"].get<double>() > 250 && (*f)["x"].get<double>() < 245);
+  EXPECT_TRUE(inGap);
+  EXPECT_TRUE(events("outcome").empty());
+}
+
+// Level 14: a flat shot breaks the first bar only; its box drops down the
+// rock to the ground while the second bar and its box stay where they were.
+TEST_F(Levels11To15, Level14BarDropsOnlyItsOwnBox) {
+  start("level14");
+  play("1100 shot 0 2\n5000 dump -\n");
+  auto d = dump();
+  const ordered_json* bar1 = display_query::withImage(d, "level14-1st_bar.png");
+  const ordered_json* bar2 = display_query::withImage(d, "level14-2nd_bar.png");
+  EXPECT_EQ(bar1, nullptr) << "the bar that was hit is gone";
+  ASSERT_NE(bar2, nullptr);
+  EXPECT_NEAR((*bar2)["x"].get<double>(), 281, 0.5);
+  std::vector<const ordered_json*> boxes;
+  collect(
+      d["display"], [](const ordered_json& n) { return n.value("image", "") == "level14-box.png"; }, boxes);
+  ASSERT_EQ(boxes.size(), 2u);
+  int fallen = 0, onBar = 0;
+  for (const auto* b : boxes) {
+    if ((*b)["y"].get<double>() > 150) ++fallen;
+    if (std::abs((*b)["y"].get<double>() - 69) < 1 && std::abs((*b)["x"].get<double>() - 280.5) < 1) ++onBar;
+  }
+  EXPECT_EQ(fallen, 1);
+  EXPECT_EQ(onBar, 1);
+}
+
+// Level 15: a potato rolling along the floor keeps its speed, since the
+// floor strips carry no tag; the same floor tagged "ground" slows it.
+TEST_F(Levels11To15, Level15FloorNeverDampsARollingPotato) {
+  struct Case {
+    bool tagged;
+    double minKept, maxKept;  // share of its speed kept from x 150 to x 215
+  } cases[] = {{false, 0.95, 1.05}, {true, 0, 0.85}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tagged ? "floor tagged ground" : "the level's own floor");
+    TearDown();
+    SetUp();
+    enterChanged(15, [&](json& doc) {
+      for (auto& o : doc["objects"])
+        if (c.tagged && o["type"] == "rect" && o["topLeft"][1] == 233.5) o["name"] = "ground";
+    });
+    play("1100 shot 0 0.8\n");
+    double vAt100 = 0, vAt215 = 0;
+    bool seen = false;
+    while (eng().now() < 6000 && vAt215 == 0) {
+      session().frame();
+      auto d = dump();
+      const auto* p = potato(d);
+      if (!p && seen) break;
+      if (!p) continue;
+      seen = true;
+      const double x = (*p)["x"].get<double>(), vx = (*p)["body"]["vx"].get<double>();
+      if (vAt100 == 0 && x >= 150) vAt100 = vx;
+      if (x >= 215 || (vAt100 > 0 && vx < 10)) vAt215 = vx;
+    }
+    ASSERT_GT(vAt100, 50);
+    EXPECT_GE(vAt215 / vAt100, c.minKept);
+    EXPECT_LE(vAt215 / vAt100, c.maxKept);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// Levels 16 to 20 played from the stage: the gun on the right, level 16's
+// sliding blocks on their own clock, level 18's walls released by their
+// sticks, level 19's wooden block and pit, level 20's box pyramid.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+
+#include "display_query.h"
+#include "game_fixture.h"
+#include "levels/level_scene.h"
+#include "levels/reader/catalogue.h"
+#include "levels/reader/level_data.h"
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+using display_query::collect;
+using display_query::speedOf;
+using display_query::withId;
+using display_query::withImage;
+
+std::vector<const ordered_json*> figures(const ordered_json& dump) {
+  std::vector<const ordered_json*> out;
+  collect(
+      dump["display"], [](const ordered_json& n) { return n.value("image", "").rfind("target", 0) == 0; }, out);
+  return out;
+}
+
+json levelFile(int level) {
+  std::ifstream in(levels::levelFilePath(level));
+  return json::parse(in);
+}
+
+class Levels16To20 : public GameFixture {
+ protected:
+  double builtAt(const std::string& level) {
+    double t = -1;
+    for (const auto& e : events("scene"))
+      if (e["name"] == level) t = e["t"].get<double>();
+    return t;
+  }
+  double xOf(const std::string& id) {
+    auto d = dump();
+    const auto* o = withId(d, id);
+    return o ? (*o)["x"].get<double>() : NAN;
+  }
+  // Enters the level built from its own file after change has edited it,
+  // at virtual time 0, as if started from the command line.
+  void enterChanged(int level, const std::function<void(json&)>& change) {
+    start("");
+    json doc = levelFile(level);
+    change(doc);
+    auto data = levels::parseLevel(doc, "level" + std::to_string(level) + ".json");
+    const auto& row = levels::catalogueRow(level);
+    const std::string scene = "level" + std::to_string(level);
+    eng().scenes().add(scene, [row, data] { return levels::makeLevelScene(row, data); });
+    eng().scenes().gotoScene(scene);
+    runUntil(0);
+  }
+};
+
+// Every figure has come to rest, upright, where the level file puts it.
+TEST_F(Levels16To20, FiguresStandWhereTheyArePlaced) {
+  for (int level : {16, 17, 18, 19}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    TearDown();
+    SetUp();
+    start("level" + std::to_string(level));
+    runUntil(3000);
+    auto d = dump();
+    std::vector<json> placed;
+    const json file = levelFile(level);
+    for (const auto& o : file["objects"])
+      if (o.value("group", "") == "targets" && o["type"] == "image") placed.push_back(o);
+    auto standing = figures(d);
+    ASSERT_EQ(standing.size(), placed.size());
+    EXPECT_EQ(d["targets"], placed.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const auto& f = *standing[i];
+      SCOPED_TRACE("figure at " + placed[i]["at"].dump());
+      EXPECT_NEAR(f["x"].get<double>(), placed[i]["at"][0].get<double>(), 1.5);
+      EXPECT_NEAR(f["y"].get<double>(), placed[i]["at"][1].get<double>(), 1.5);
+      EXPECT_NEAR(f["rotation"].get<double>(), 0, 2);
+      EXPECT_LT(speedOf(f), 1);
+    }
+  }
+}
+
+// With the gun on the right the arrow starts pointing left, and a drag to
+// the left stretches it while a drag to the right does not.
+TEST_F(Levels16To20, GunOnTheRightReadsDragsMirrored) {
+  for (int level : {16, 17, 18}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    TearDown();
+    SetUp();
+    start("level" + std::to_string(level));
+    play("1100 down 0 300 150\n");
+    auto d = dump();
+    EXPECT_NEAR(d["angle"].get<double>(), -180, 1e-6);
+    const double w0 = d["arrowWidth"].get<double>();
+    play("1120 move 0 320 150\n1140 move 0 340 150\n1160 move 0 360 150\n");
+    d = dump();
+    EXPECT_LT(d["arrowWidth"].get<double>(), w0 - 30) << "dragging right shortens it";
+    const double w1 = d["arrowWidth"].get<double>();
+    play("1180 move 0 340 150\n1200 move 0 320 150\n");
+    EXPECT_GT(dump()["arrowWidth"].get<double>(), w1 + 30) << "dragging left stretches it";
+    play("1220 cancel 0 280 150\n");
+  }
+}
+
+// Level 16's blocks: block 1 sets off at once and rests at 74 from 1000 to
+// 1500 ms; blocks 2 and 3 stand at 93 until 1700 and 2000 ms; and all of
+// them go on sliding while the pause overlay holds the world.
+TEST_F(Levels16To20, Level16BlocksRunTheirScheduleAndIgnoreThePause) {
+  start("level16");
+  runUntil(20);
+  const double t0 = builtAt("level16");
+  ASSERT_GE(t0, 0);
+  struct Sample {
+    double at;
+    const char* id;
+    double x;  // NAN: somewhere on its way between the two ends
+  } samples[] = {{1000, "block1", 74},  {1490, "block1", 74}, {1690, "block2", 93}, {1990, "block3", 93},
+                 {2300, "block2", NAN}, {2500, "block1", 93}, {2900, "block2", 74}, {2900, "block3", NAN}};
+  runUntil(t0 + 600);
+  EXPECT_GT(xOf("block1"), 74.5);
+  EXPECT_LT(xOf("block1"), 92.5) << "block 1 is on its way";
+  EXPECT_NEAR(xOf("block2"), 93, 0.01);
+  play("1000 tap 30 305\n");  // pause
+  ASSERT_EQ(dump()["gamePaused"], true);
+  for (const auto& s : samples) {
+    runUntil(t0 + s.at);
+    const double x = xOf(s.id);
+    if (std::isnan(s.x)) {
+      EXPECT_GT(x, 74.5) << s.id << " at " << s.at << " ms";
+      EXPECT_LT(x, 92.5) << s.id << " at " << s.at << " ms";
+    } else {
+      EXPECT_NEAR(x, s.x, 0.3) << s.id << " at " << s.at << " ms";
+    }
+  }
+  EXPECT_EQ(dump()["gamePaused"], true) << "all of it under the overlay";
+}
+
+// Level 18: a blast next to one stick sets it off; 300 ms later the wall
+// beside it turns dynamic and its fence piece goes, so the wall falls, while
+// the other wall stays on its piece.
+TEST_F(Levels16To20, Level18WallFallsThreeHundredMsAfterItsStickGoesOff) {
+  struct Case {
+    const char* shot;
+    const char *falls, *fallsPiece, *stays, *staysPiece;
+  } cases[] = {{"1100 shot -184 2.6\n", "wall1", "wall_1", "wall2", "wall_2"},
+               {"1100 shot -186 2.2\n", "wall2", "wall_2", "wall1", "wall_1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shot);
+    TearDown();
+    SetUp();
+    start("level18");
+    play(c.shot);
+    double blastAt = -1, releasedAt = -1, pieceGoneAt = -1;
+    while (eng().now() < 6000) {
+      session().frame();
+      auto d = dump();
+      const auto blasts = events("blast");
+      if (blastAt < 0 && !blasts.empty()) blastAt = blasts[0]["t"].get<double>();
+      const auto* wall = withId(d, c.falls);
+      ASSERT_NE(wall, nullptr);
+      if (releasedAt < 0 && (*wall)["body"]["type"] == "dynamic") releasedAt = eng().now();
+      if (pieceGoneAt < 0 && !display_query::named(d, c.fallsPiece)) pieceGoneAt = eng().now();
+    }
+    ASSERT_GE(blastAt, 0);
+    ASSERT_GE(releasedAt, 0) << c.falls << " never fell";
+    EXPECT_NEAR(releasedAt - blastAt, 300, 20);
+    EXPECT_NEAR(pieceGoneAt, releasedAt, 17);
+    auto d = dump();
+    EXPECT_GT((*withId(d, c.falls))["y"].get<double>(), 120) << "it has fallen";
+    const auto* other = withId(d, c.stays);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ((*other)["body"]["type"], "static");
+    EXPECT_NE(display_query::named(d, c.staysPiece), nullptr);
+  }
+}
+
+// Level 17: a potato sent straight up from the gun strikes the long plank,
+// which goes at once; the heavy box on it drops into the notch of the ledge.
+TEST_F(Levels16To20, Level17PlankGoesAndItsHeavyBoxDrops) {
+  start("level17");
+  runUntil(1050);
+  ASSERT_NE(withImage(dump(), "level17-longWood.png"), nullptr);
+  play("1100 shot -90 3\n6000 dump -\n");
+  auto d = dump();
+  EXPECT_EQ(withImage(d, "level17-longWood.png"), nullptr);
+  const auto* box = withImage(d, "level17-box.png");
+  ASSERT_NE(box, nullptr);
+  EXPECT_NEAR((*box)["y"].get<double>(), 94.5 - 10, 2) << "it rests in the notch";
+  EXPECT_NEAR((*box)["x"].get<double>(), 312, 8);
+}
+
+// Level 19: the wooden block stands static until a potato touches it, and
+// is dynamic from then on; a shot that misses it leaves it static.
+TEST_F(Levels16To20, Level19BlockTurnsDynamicWhenAPotatoTouchesIt) {
+  struct Case {
+    const char* shot;
+    const char* type;
+  } cases[] = {{"1100 shot -40 2.0\n", "dynamic"}, {"1100 shot -85 0.8\n", "static"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shot);
+    TearDown();
+    SetUp();
+    start("level19");
+    runUntil(1050);
+    EXPECT_EQ((*withId(dump(), "woodenBlock"))["body"]["type"], "static");
+    play(std::string(c.shot) + "8000 dump -\n");
+    auto d = dump();
+    const auto* block = withId(d, "woodenBlock");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ((*block)["body"]["type"], c.type);
+  }
+}
+
+// Level 19's pit: a figure lying in it is taken once play has begun (the
+// pit listens from the first shot on) and scores 10000 without a blast of
+// its own.
+TEST_F(Levels16To20, Level19PitTakesAFallingFigure) {
+  enterChanged(19, [](json& doc) {
+    for (auto& o : doc["objects"])
+      if (o.value("group", "") == "targets" && o["at"][0] == 290) o["at"] = {262, 200};
+  });
+  play("1100 shot -10 0.6\n9000 dump -\n");
+  auto d = dump();
+  for (const auto* f : figures(d)) EXPECT_LT((*f)["y"].get<double>(), 270) << "none lies in the pit";
+  const auto blasts = events("blast");
+  int pit = 0;
+  for (const auto& sc : events("score")) {
+    bool blasted = false;
+    for (const auto& b : blasts) blasted = blasted || b["t"] == sc["t"];
+    if (!blasted && sc["value"] == 10000) ++pit;
+  }
+  EXPECT_EQ(pit, 1);
+}
+
+std::vector<std::pair<double, double>> boxesOf(const ordered_json& dump) {
+  std::vector<const ordered_json*> nodes;
+  collect(
+      dump["display"], [](const ordered_json& n) { return n.value("image", "") == "level20Box.png"; }, nodes);
+  std::vector<std::pair<double, double>> out;
+  for (const auto* n : nodes) out.emplace_back((*n)["x"].get<double>(), (*n)["y"].get<double>());
+  return out;
+}
+
+// Level 20: the fifteen boxes are dynamic from the build and settle while
+// the figures hang still without bodies; at one second the figures get
+// theirs, standing in the gaps where they were placed.
+TEST_F(Levels16To20, Level20BoxesSettleBeforeTheFiguresGetTheirBodies) {
+  start("level20");
+  runUntil(500);
+  auto d = dump();
+  const json file = levelFile(20);
+  std::vector<json> placed;
+  for (const auto& o : file["objects"])
+    if (o.value("group", "") == "targets" && o["type"] == "image") placed.push_back(o);
+  auto early = figures(d);
+  ASSERT_EQ(early.size(), 6u);
+  for (size_t i = 0; i < early.size(); ++i) {
+    EXPECT_FALSE(early[i]->contains("body")) << "figure " << i;
+    EXPECT_DOUBLE_EQ((*early[i])["x"].get<double>(), placed[i]["at"][0].get<double>());
+    EXPECT_DOUBLE_EQ((*early[i])["y"].get<double>(), placed[i]["at"][1].get<double>());
+  }
+  std::vector<const ordered_json*> boxes;
+  collect(
+      d["display"], [](const ordered_json& n) { return n.value("image", "") == "level20Box.png"; }, boxes);
+  ASSERT_EQ(boxes.size(), 15u);
+  for (const auto* b : boxes) EXPECT_EQ((*b)["body"]["type"], "dynamic");
+  runUntil(1100);
+  d = dump();
+  for (const auto* f : figures(d)) EXPECT_EQ((*f)["body"]["type"], "dynamic");
+  runUntil(4000);
+  d = dump();
+  EXPECT_EQ(d["targets"], 6);
+  EXPECT_EQ(boxesOf(d).size(), 15u) << "the pyramid stands";
+}
+
+// Level 20: a blast at the foot of the pyramid throws a box against the left
+// boundary wall, where it is removed; the other boxes stay.
+TEST_F(Levels16To20, Level20BoxAgainstASideWallIsRemoved) {
+  start("level20");
+  play("1100 shot -230 1.2\n");
+  auto last = boxesOf(dump());
+  std::vector<std::pair<double, double>> gone;
+  while (eng().now() < 9000) {
+    session().frame();
+    auto now = boxesOf(dump());
+    if (now.size() < last.size())
+      for (const auto& b : last)
+        if (std::find(now.begin(), now.end(), b) == now.end() && std::abs(b.first - 240) > 200) gone.push_back(b);
+    last = now;
+  }
+  ASSERT_EQ(last.size(), 14u);
+  ASSERT_EQ(gone.size(), 1u) << "the box that went was at a side of the stage";
+  EXPECT_LT(gone[0].first, 30);
+}
+
+}  // namespace

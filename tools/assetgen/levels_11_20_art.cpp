@@ -1,0 +1,208 @@
+// Pictures of levels 11 to 20 that the generic stand-ins cannot draw: the
+// spinning wheels with their hoods and the soil footer in front of them,
+// the jacks and levers, and the sliding blocks.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <string>
+
+#include "assets.h"
+#include "level_data.h"
+#include "prop_art.h"
+#include "terrain.h"
+#include "theme.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr int kFirstLevel = 11, kLastLevel = 20;
+
+// Grass tufts along the earth top inside the strip's box (stage
+// coordinates); columns over gaps and pits, or where the earth lies outside
+// the box, stay bare.
+void draw_tufts(cairo_t* cr, const std::vector<Piece>& pieces, Pt origin, Pt size, const Theme& t,
+                const std::string& seed) {
+  Rng rng(seed);
+  cairo_save(cr);
+  cairo_translate(cr, -origin.x, -origin.y);
+  cairo_rectangle(cr, origin.x, origin.y, size.x, size.y);
+  cairo_clip(cr);
+  const double tallest = std::clamp(size.y * 0.4, 5.0, 11.0);
+  const Rgb ink = darker(t.lip_dark, 0.35);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (double x = origin.x - 2; x < origin.x + size.x + 2; x += rng.uniform(2.0, 3.2)) {
+      const auto top = ground_at(pieces, x);
+      if (!top || *top < origin.y + tallest * 0.6 || *top > origin.y + size.y + 1) continue;
+      const double h = tallest * rng.uniform(pass == 0 ? 0.5 : 0.25, pass == 0 ? 1.0 : 0.6);
+      const double base = *top + rng.uniform(1.0, 2.5), lean = rng.uniform(-3, 3), half = rng.uniform(1.2, 2.0);
+      cairo_move_to(cr, x - half, base);
+      cairo_curve_to(cr, x - half * 0.4, base - h * 0.5, x + lean * 0.6, base - h * 0.8, x + lean, base - h);
+      cairo_curve_to(cr, x + lean * 0.5, base - h * 0.7, x + half * 0.5, base - h * 0.4, x + half, base);
+      cairo_close_path(cr);
+      set_colour(cr, pass == 0 ? mix(t.lip_dark, t.lip, rng.uniform(0.2, 0.6)) : lighter(t.lip, rng.uniform(0, 0.3)));
+      cairo_fill_preserve(cr);
+      stroke(cr, ink, 0.5, false, 0.6);
+    }
+  }
+  cairo_restore(cr);
+}
+
+// A wheel with a rubber tyre, a steel rim and six spokes.
+void draw_wheel(cairo_t* cr, double w, double h) {
+  const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 0.5;
+  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  fill_radial(cr, cx - r * 0.3, cy - r * 0.3, r * 1.2, hex(0x4a4d57), hex(0x1d1f26), true);
+  stroke(cr, hex(0x101117), 1);
+  for (int i = 0; i < 12; ++i) {
+    const double a = i * kPi / 6;
+    cairo_move_to(cr, cx + std::cos(a) * r * 0.82, cy + std::sin(a) * r * 0.82);
+    cairo_line_to(cr, cx + std::cos(a) * r * 0.98, cy + std::sin(a) * r * 0.98);
+  }
+  stroke(cr, hex(0x6b6f7c), 1.2);
+  cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * kPi);
+  fill_radial(cr, cx - r * 0.2, cy - r * 0.2, r * 0.8, hex(0xdfe3ea), hex(0x8a919e), true);
+  stroke(cr, hex(0x50555f), 0.8);
+  for (int i = 0; i < 6; ++i) {
+    const double a = i * kPi / 3 + 0.3;
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + std::cos(a) * r * 0.66, cy + std::sin(a) * r * 0.66);
+  }
+  stroke(cr, hex(0x5d6370), 1.6);
+  cairo_arc(cr, cx, cy, r * 0.2, 0, 2 * kPi);
+  fill_radial(cr, cx, cy, r * 0.2, hex(0xffd36a), hex(0xc08a1c), true);
+  stroke(cr, hex(0x5a3d08), 0.6);
+}
+
+// A riveted steel hood over the top of a wheel, open below.
+void draw_hood(cairo_t* cr, double w, double h) {
+  const double cx = w / 2, r = std::min(w / 2, h) - 1;
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, h, r, kPi, 2 * kPi);
+  cairo_arc_negative(cr, cx, h, r * 0.62, 2 * kPi, kPi);
+  cairo_close_path(cr);
+  fill_vertical(cr, h - r, h, hex(0xc9ced8), hex(0x6e7481), true);
+  stroke(cr, hex(0x3a3e48), 1);
+  for (int i = 1; i < 6; ++i) {
+    const double a = kPi + i * kPi / 6;
+    cairo_arc(cr, cx + std::cos(a) * r * 0.81, h + std::sin(a) * r * 0.81, 1.1, 0, 2 * kPi);
+    set_colour(cr, hex(0x3a3e48));
+    cairo_fill(cr);
+  }
+}
+
+// Soil in front of the machinery: a band whose grassy top edge lies at the
+// given share of the height, transparent above it.
+void draw_footer(cairo_t* cr, double w, double h, double top, const Theme& t, const std::string& seed) {
+  Rng rng(seed);
+  const double y0 = h * top;
+  cairo_move_to(cr, 0, h);
+  cairo_line_to(cr, 0, y0);
+  for (double x = 0; x <= w; x += 12) cairo_line_to(cr, x, y0 + rng.uniform(-1.5, 1.5));
+  cairo_line_to(cr, w, y0);
+  cairo_line_to(cr, w, h);
+  cairo_close_path(cr);
+  fill_vertical(cr, y0, h, t.soil, t.soil_dark, true);
+  stroke(cr, darker(t.soil_dark, 0.3), 1);
+  for (int i = 0; i < static_cast<int>(w / 9); ++i) {
+    cairo_arc(cr, rng.uniform(0, w), rng.uniform(y0 + 4, h), rng.uniform(0.6, 1.8), 0, 2 * kPi);
+    set_colour(cr, darker(t.soil_dark, 0.2), 0.6);
+    cairo_fill(cr);
+  }
+  cairo_rectangle(cr, 0, y0 - 1, w, 3);
+  set_colour(cr, t.lip);
+  cairo_fill(cr);
+}
+
+// A jack: a steel piston with a pin at its upper end.
+void draw_jack(cairo_t* cr, double w, double h) {
+  rounded_rect(cr, 0.5, w * 0.5, w - 1, h - w * 0.5 - 0.5, 1);
+  fill_vertical(cr, 0, h, hex(0xd9dde4), hex(0x747b88), true);
+  stroke(cr, hex(0x343842), 0.8);
+  cairo_arc(cr, w / 2, w / 2, w / 2 - 0.5, 0, 2 * kPi);
+  fill_radial(cr, w / 2, w / 2, w / 2, hex(0xffe08a), hex(0xb8860b), true);
+  stroke(cr, hex(0x5a3d08), 0.6);
+  for (double y = w * 1.5; y < h - 2; y += 6) {
+    cairo_move_to(cr, 1, y);
+    cairo_line_to(cr, w - 1, y);
+  }
+  stroke(cr, hex(0x4a4f5a), 0.6, false, 0.6);
+}
+
+// A long thin board.
+void draw_board(cairo_t* cr, double w, double h) {
+  rounded_rect(cr, 0.25, 0.25, w - 0.5, h - 0.5, std::min(h / 2, 1.5));
+  fill_vertical(cr, 0, h, hex(0xd79a55), hex(0x8a5426), true);
+  stroke(cr, hex(0x4a2a12), 0.5);
+}
+
+// A square block of dark wood with a bolt in each corner.
+void draw_block(cairo_t* cr, double w, double h) {
+  rounded_rect(cr, 0.5, 0.5, w - 1, h - 1, 2.5);
+  fill_vertical(cr, 0, h, hex(0xb9773a), hex(0x6e3f18), true);
+  stroke(cr, hex(0x3a1f0a), 1);
+  for (const double fx : {0.22, 0.78})
+    for (const double fy : {0.22, 0.78}) {
+      cairo_arc(cr, w * fx, h * fy, 1.2, 0, 2 * kPi);
+      set_colour(cr, hex(0xe8d2a0));
+      cairo_fill(cr);
+    }
+}
+
+// A stone wedge filling a corner; rising picks which corner stays empty.
+void draw_wedge(cairo_t* cr, double w, double h, bool rising) {
+  if (rising) {
+    polygon(cr, {{0.5, h - 0.5}, {w - 0.5, 0.5}, {w - 0.5, h - 0.5}});
+  } else {
+    polygon(cr, {{0.5, 0.5}, {w - 0.5, h - 0.5}, {0.5, h - 0.5}});
+  }
+  fill_vertical(cr, 0, h, hex(0xb7b3a8), hex(0x6d6a62), true);
+  stroke(cr, hex(0x3c3a35), 1);
+}
+
+void add(std::vector<ImageJob>& jobs, const std::string& name, int w, int h, DrawFn draw) {
+  jobs.push_back({name, w, h, std::move(draw)});
+}
+
+}  // namespace
+
+void add_levels_11_20_art(std::vector<ImageJob>& jobs, const GameData& data) {
+  std::set<std::string> grass;
+  for (int number = kFirstLevel; number <= kLastLevel; ++number) {
+    const Level* level = data.level(number);
+    if (!level) continue;
+    for (const LevelObject& o : level->objects) {
+      if (o.type != "image" || o.file != "level" + std::to_string(number) + "grass.png" || !grass.insert(o.file).second)
+        continue;
+      const Pt origin{o.at.x - o.size.x / 2, o.at.y - o.size.y / 2};
+      add(jobs, o.file, static_cast<int>(std::lround(o.size.x)), static_cast<int>(std::lround(o.size.y)),
+          [level, &data, origin, size = o.size, file = o.file](cairo_t* cr, double) {
+            draw_tufts(cr, painted_pieces(*level, data), origin, size, theme(level->theme), file);
+          });
+    }
+  }
+  const Theme& t11 = data.level(11) ? theme(data.level(11)->theme) : theme("meadow");
+  add(jobs, "level11Wheel.png", 37, 38, [](cairo_t* cr, double) { draw_wheel(cr, 37, 38); });
+  add(jobs, "level11_WheelBg.png", 79, 45, [](cairo_t* cr, double) { draw_hood(cr, 79, 45); });
+  add(jobs, "level11footerBg.png", 480, 49,
+      [&t11](cairo_t* cr, double) { draw_footer(cr, 480, 49, 0.62, t11, "level11footerBg"); });
+  add(jobs, "level11-jack.png", 7, 31, [](cairo_t* cr, double) { draw_jack(cr, 7, 31); });
+  add(jobs, "level11lever.png", 118, 4, [](cairo_t* cr, double) { draw_board(cr, 118, 4); });
+  const Theme& t13 = data.level(13) ? theme(data.level(13)->theme) : theme("factory");
+  add(jobs, "level13WheelUp.png", 32, 32, [](cairo_t* cr, double) { draw_wheel(cr, 32, 32); });
+  add(jobs, "level13WheelDown.png", 36, 36, [](cairo_t* cr, double) { draw_wheel(cr, 36, 36); });
+  add(jobs, "level13_WheelBg.png", 57, 31, [](cairo_t* cr, double) { draw_hood(cr, 57, 31); });
+  add(jobs, "level13wheel-down_new.png", 272, 52,
+      [&t13](cairo_t* cr, double) { draw_footer(cr, 272, 52, 0.2, t13, "level13wheel-down_new"); });
+  add(jobs, "level13-jack.png", 7, 75, [](cairo_t* cr, double) { draw_jack(cr, 7, 75); });
+  add(jobs, "level13lever.png", 140, 4, [](cairo_t* cr, double) { draw_board(cr, 140, 4); });
+  add(jobs, "corner_level31.png", 23, 22, [](cairo_t* cr, double) { draw_wedge(cr, 23, 22, true); });
+  add(jobs, "corner_level18.png", 22, 23, [](cairo_t* cr, double) { draw_wedge(cr, 22, 23, false); });
+  for (int i = 1; i <= 3; ++i)
+    add(jobs, "level16-movableWood" + std::to_string(i) + ".png", 21, 21,
+        [](cairo_t* cr, double) { draw_block(cr, 21, 21); });
+}
+
+}  // namespace assetgen
