@@ -31,7 +31,7 @@ TEST(LevelData, FaultsNameTheFileTheObjectAndTheField) {
       {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "body": {"type": "floating"}})",
        R"(body: field "type": must be static)"},
       {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "body": {"density": 0}})",
-       R"(field "density": must be from 0.01 to 1000)"},
+       R"(field "density": must be from 0.0001 to 1000)"},
       {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "id": "a"}, {"type": "circle", "radius": 1, "at": [0, 0], "id": "a"})",
        R"(the id "a" is given twice)"},
       {R"({"type": "rect", "topLeft": [0, 0], "size": [5, 5], "body": {"angularVelocity": 90}})",

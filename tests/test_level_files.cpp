@@ -99,7 +99,7 @@ TEST_F(LevelFiles, FaultsEndTheRunNamingTheFileTheFieldAndTheRange) {
       {"a rectangle body without area", change([](json& d) {
          d["objects"][3]["size"] = json::array({1080, 1e-9});
        }),
-       ground + R"(body: field "shape": a rectangle body needs an object at least 1 px wide and high)"},
+       ground + R"(body: field "shape": a rectangle body needs an object at least 0.05 px wide and high)"},
       {"a place far away", change([](json& d) {
          d["objects"][3]["topLeft"] = json::array({-1e39, 242});
        }),
@@ -109,9 +109,9 @@ TEST_F(LevelFiles, FaultsEndTheRunNamingTheFileTheFieldAndTheRange) {
        }),
        R"(level3.json: object 8: field "radius": must be from 1 to 1000)"},
       {"a density of 1e39", figureBody("density", 1e39),
-       figure + R"(body: field "density": must be from 0.01 to 1000)"},
+       figure + R"(body: field "density": must be from 0.0001 to 1000)"},
       {"a density of 1e-39", figureBody("density", 1e-39),
-       figure + R"(body: field "density": must be from 0.01 to 1000)"},
+       figure + R"(body: field "density": must be from 0.0001 to 1000)"},
       {"a friction below 0", figureBody("friction", -1), figure + R"(body: field "friction": must be from 0 to 1000)"},
       {"a bounce above 1", figureBody("bounce", 5), figure + R"(body: field "bounce": must be from 0 to 1)"},
       {"a rotation of 1e300", change([](json& d) { d["objects"][3]["rotation"] = 1e300; }),
@@ -122,12 +122,12 @@ TEST_F(LevelFiles, FaultsEndTheRunNamingTheFileTheFieldAndTheRange) {
                {{"type", "rect"}, {"topLeft", {200, 100}}, {"size", {10, 10}}, {"body", {{"type", "dynamic"}}}});
        }),
        R"(level3.json: field "objects": a level has at most 200 bodies, not 305)"},
-      {"a body of 17 parts", change([](json& d) {
+      {"a body of 65 parts", change([](json& d) {
          d["objects"][0]["body"].erase("family");
          d["objects"][0]["body"]["outlines"] = json::array();
-         for (int i = 0; i < 17; ++i) d["objects"][0]["body"]["outlines"].push_back("pagri");
+         for (int i = 0; i < 65; ++i) d["objects"][0]["body"]["outlines"].push_back("pagri");
        }),
-       figure + R"(body: field "outlines": a body has at most 16 parts, not 17)"},
+       figure + R"(body: field "outlines": a body has at most 64 parts, not 65)"},
       {"a machinery value nested 100,000 deep", deepMachinery, "level3.json: nested deeper than 32 levels"},
   };
   for (const auto& c : cases) {

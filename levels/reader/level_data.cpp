@@ -17,19 +17,19 @@ constexpr std::array kArts = {"earth", "rock", "wood", "plank", "metal", "bush",
 // What the physics world is given stays where Box2D computes safely (its
 // floats, its polygon and mass checks) and where a level still plays in
 // real time: every number has its range, and so has the count of bodies.
-constexpr Range kPlace{-5000, 5000};  // px, any point of an object
-constexpr Range kSize{0, 5000};       // px, width and height
-constexpr double kMinBodySide = 1;    // px: a thinner box has no area Box2D can weigh
-constexpr Range kRadius{1, 1000};     // px
+constexpr Range kPlace{-5000, 5000};   // px, any point of an object
+constexpr Range kSize{0, 5000};        // px, width and height
+constexpr double kMinBodySide = 0.05;  // px: a thinner box has no area Box2D can weigh
+constexpr Range kRadius{1, 1000};      // px
 constexpr Range kRotation{-3600, 3600};
 constexpr Range kTurnSpeed{-3600, 3600};  // degrees per second
 constexpr Range kFriction{0, 1000};
 constexpr Range kBounce{0, 1};
-constexpr Range kDensity{0.01, 1000};
+constexpr Range kDensity{0.0001, 1000};
 constexpr Range kBlastRadius{0, 1000};
 constexpr Range kBoxForce{0, 100000};
 constexpr size_t kMaxBodies = 200;
-constexpr size_t kMaxBodyParts = 16;
+constexpr size_t kMaxBodyParts = 64;
 constexpr size_t kMaxObjects = 1000;
 
 template <size_t N>
@@ -84,7 +84,7 @@ BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::stri
   } else if (shape == "rect") {
     b.shape = BodySpec::Shape::Rect;
     if (o.width < kMinBodySide || o.height < kMinBodySide)
-      f.fail("shape", "a rectangle body needs an object at least 1 px wide and high");
+      f.fail("shape", "a rectangle body needs an object at least 0.05 px wide and high");
   } else {
     f.fail("shape", "must be rect, circle or outlines");
   }
