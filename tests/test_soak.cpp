@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kGestures = 40000;  // GORVANTA_SOAK_GESTURES asks for another number
+constexpr int kGestures = 60000;  // GORVANTA_SOAK_GESTURES asks for another number
 constexpr uint32_t kSeed = 20261222;
 
 // Where the level's and the overlays' tap areas are.
