@@ -53,13 +53,17 @@ std::string Engine::documentPath(const std::string& file) const {
   return (std::filesystem::path(documentsDir_) / file).string();
 }
 
+// A scene asked for in one frame is entered at the start of the next, before
+// its first physics step, just as the first scene is entered before the
+// first frame: a level plays the same from the command line, a retry or
+// the chooser.
 void Engine::frame() {
+  scenes_.update();
   input_.dispatchPending(clock_.now());
   timers_.update();
   tweens_.update();
   physics_->step();
   sprites_.tick(kFrameMs, *stage_);
-  scenes_.update();
 }
 
 }  // namespace engine

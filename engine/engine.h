@@ -81,7 +81,8 @@ class Engine {
     if (fullscreenSwitch_) fullscreenSwitch_();
   }
 
-  // One fixed frame: input, timers, tweens, physics, sprites, scene switches.
+  // One fixed frame: scene switches asked for in the last one, input, timers,
+  // tweens, physics, sprites.
   void frame();
   // Moves the clock on to the next frame.
   void advance() { clock_.advance(); }

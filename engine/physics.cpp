@@ -55,7 +55,7 @@ class Physics::JointWatcher : public b2DestructionListener {
 Joint::~Joint() {
   if (!joint_) return;
   world_.joints_.erase(joint_);
-  world_.world_.DestroyJoint(joint_);
+  world_.world_->DestroyJoint(joint_);
 }
 
 void Joint::anchor(double& x, double& y) const {
@@ -73,7 +73,7 @@ Body::Body(Physics& world, b2Body* body, std::weak_ptr<DisplayObject> owner, boo
 
 Body::~Body() {
   world_.forget(*this);
-  world_.world_.DestroyBody(body_);
+  world_.world_->DestroyBody(body_);
 }
 
 DisplayObject* Body::owner() const {
@@ -160,11 +160,15 @@ void Body::driveTo(std::optional<double> x, std::optional<double> y, std::option
 }
 
 Physics::Physics()
-    : world_(b2Vec2(0, 25)),
-      listener_(std::make_unique<Listener>(*this)),
-      jointWatcher_(std::make_unique<JointWatcher>(*this)) {
-  world_.SetContactListener(listener_.get());
-  world_.SetDestructionListener(jointWatcher_.get());
+    : listener_(std::make_unique<Listener>(*this)), jointWatcher_(std::make_unique<JointWatcher>(*this)) {
+  makeWorld();
+}
+
+void Physics::makeWorld() {
+  world_ = std::make_unique<b2World>(b2Vec2(0, 25));
+  world_->SetContactListener(listener_.get());
+  world_->SetDestructionListener(jointWatcher_.get());
+  pending_.clear();
 }
 
 Physics::~Physics() = default;
@@ -175,7 +179,7 @@ Body& Physics::addBody(const ObjectPtr& object, const BodyDef& def) {
   bd.position.Set(metres(object->x()), metres(object->y()));
   bd.angle = static_cast<float>(object->rotation() / kDegPerRad);
   bd.bullet = def.bullet;
-  b2Body* b = world_.CreateBody(&bd);
+  b2Body* b = world_->CreateBody(&bd);
   for (const BodyPart& part : def.parts) {
     b2FixtureDef fd;
     fd.friction = static_cast<float>(part.friction);
@@ -210,9 +214,15 @@ std::unique_ptr<Joint> Physics::addPivotJoint(DisplayObject& a, DisplayObject& b
   if (!a.body() || !b.body() || a.body() == b.body()) return nullptr;
   b2RevoluteJointDef jd;
   jd.Initialize(a.body()->raw(), b.body()->raw(), b2Vec2(metres(anchorX), metres(anchorY)));
-  std::unique_ptr<Joint> joint(new Joint(*this, world_.CreateJoint(&jd)));
+  std::unique_ptr<Joint> joint(new Joint(*this, world_->CreateJoint(&jd)));
   joints_[joint->joint_] = joint.get();
   return joint;
+}
+
+void Physics::removeBodies(DisplayObject& root) {
+  root.destroyBody();
+  if (auto* group = dynamic_cast<Group*>(&root))
+    for (const auto& child : group->children()) removeBodies(*child);
 }
 
 void Physics::forget(Body& body) { driven_.erase(std::remove(driven_.begin(), driven_.end(), &body), driven_.end()); }
@@ -238,10 +248,16 @@ void Physics::applyDrives() {
 }
 
 void Physics::setGravity(double gx, double gy) {
-  world_.SetGravity(b2Vec2(static_cast<float>(gx), static_cast<float>(gy)));
+  world_->SetGravity(b2Vec2(static_cast<float>(gx), static_cast<float>(gy)));
 }
 
-void Physics::start() { running_ = true; }
+void Physics::start() {
+  // Box2D's world keeps traces of what it held (its proxy and contact
+  // order); an empty one is made anew, so a level plays exactly the same
+  // whatever was played before it.
+  if (world_->GetBodyCount() == 0) makeWorld();
+  running_ = true;
+}
 
 void Physics::record(ContactPhase phase, b2Contact* contact) {
   Body* a = bodyOf(contact->GetFixtureA());
@@ -269,8 +285,8 @@ void Physics::dispatch() {
 void Physics::step() {
   if (!running_) return;
   applyDrives();
-  world_.Step(1.0f / 60.0f, 8, 3);
-  for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
+  world_->Step(1.0f / 60.0f, 8, 3);
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
     if (b->GetType() == b2_staticBody) continue;
     auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer);
     DisplayObject* o = body ? body->owner() : nullptr;

@@ -119,13 +119,18 @@ class Physics {
   // Gives the object a body built from the definition, at its pose.
   Body& addBody(const ObjectPtr& object, const BodyDef& def);
   void removeBody(DisplayObject& object) { object.destroyBody(); }
+  // Removes the bodies of every object in the tree; the pictures stay (a
+  // scene being left still shows while it fades out).
+  void removeBodies(DisplayObject& root);
 
   // Joins two bodies at a stage point; they turn freely about it. Null
   // when either object has no body.
   std::unique_ptr<Joint> addPivotJoint(DisplayObject& a, DisplayObject& b, double anchorX, double anchorY);
 
   void setGravity(double gx, double gy);
-  void start();  // running, with the level's gravity set by the caller
+  // Running, with the level's gravity set by the caller; a world that holds
+  // no body any more starts afresh.
+  void start();
   void pause() { running_ = false; }
   void resume() { running_ = true; }
   bool running() const { return running_; }
@@ -134,8 +139,8 @@ class Physics {
   // and the collision listeners hear what happened.
   void step();
 
-  b2World& world() { return world_; }
-  size_t bodyCount() const { return static_cast<size_t>(world_.GetBodyCount()); }
+  b2World& world() { return *world_; }
+  size_t bodyCount() const { return static_cast<size_t>(world_->GetBodyCount()); }
 
  private:
   friend class Body;
@@ -151,9 +156,11 @@ class Physics {
   void applyDrives();
   void forget(Body& body);
 
-  b2World world_;
+  void makeWorld();
+
   std::unique_ptr<Listener> listener_;
   std::unique_ptr<JointWatcher> jointWatcher_;
+  std::unique_ptr<b2World> world_;  // after its listeners, so it goes first
   std::vector<Contact> pending_;
   std::vector<Body*> driven_;          // kinematic bodies steered in this step or the last
   std::map<b2Joint*, Joint*> joints_;  // the live joints and their owners' handles

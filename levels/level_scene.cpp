@@ -150,8 +150,13 @@ engine::GroupPtr LevelScene::create() {
 }
 
 // Leaving the level drops its context, and with it everything the visit
-// made outside its display group.
-void LevelScene::clean() { level_.reset(); }
+// made outside its display group, and takes its bodies out of the world:
+// the pictures stay while the scene fades out, but nothing of it meets the
+// next level's bodies, and the next level finds an empty world.
+void LevelScene::clean() {
+  level_.reset();
+  engine::Engine::current().physics().removeBodies(*game_);
+}
 
 std::unique_ptr<engine::Scene> makeLevelScene(int level) { return std::make_unique<LevelScene>(level); }
 

@@ -359,7 +359,7 @@ TEST_F(SensorPairWorld, AStripTouchedWhileTheOtherIsOpenClosesWithItsHold) {
   double topOpened = -1, bottomOpened = -1;
   Strips s;
   while (eng().now() < 3000 && (topOpened < 0 || bottomOpened < 0)) {
-    runUntil(eng().now() + 1000.0 / 60);
+    session().frame();  // one frame at a time, so each change is seen in the frame after it
     s = strips();
     if (s.top && topOpened < 0) {
       topOpened = eng().now();

@@ -12,7 +12,8 @@ namespace {
 using namespace world;
 
 constexpr double kRestY = 244.8;
-constexpr double kTapFrame = 1000.0 / 60;  // a tap lifts one frame after it went down
+constexpr double kTapFrame = 1000.0 / 60;     // a tap lifts one frame after it went down
+constexpr double kSwitchFrame = 1000.0 / 60;  // a scene asked for is entered at the start of the next frame
 
 World levelWorld(int level, int shots) {
   World w;
@@ -123,8 +124,8 @@ TEST_F(Outcome, WinningRaisesTheProgressOnlyAboveWhatIsStored) {
     auto entered = events("scene");
     ASSERT_GE(entered.size(), 2u);
     EXPECT_EQ(lastScenes(2), (std::vector<std::string>{"loading/fade", next + "/fade"}));
-    EXPECT_NEAR(entered[entered.size() - 2]["t"].get<double>(), tap + kTapFrame, 1e-6);
-    EXPECT_NEAR(entered.back()["t"].get<double>(), tap + kTapFrame + 500, 1e-6);
+    EXPECT_NEAR(entered[entered.size() - 2]["t"].get<double>(), tap + kTapFrame + kSwitchFrame, 1e-6);
+    EXPECT_NEAR(entered.back()["t"].get<double>(), tap + kTapFrame + kSwitchFrame + 500 + kSwitchFrame, 1e-6);
     EXPECT_EQ(dump()["currentLevel"], c.level + 1);
   }
 }
@@ -293,7 +294,7 @@ TEST_F(Outcome, TryAgainEntersTheLevelAfreshThroughBlank) {
   runUntil(tap + 1500);
   auto entered = events("scene");
   EXPECT_EQ(lastScenes(2), (std::vector<std::string>{"blank/flip", "level1/flip"}));
-  EXPECT_NEAR(entered.back()["t"].get<double>(), tap + kTapFrame + 500, 1e-6);
+  EXPECT_NEAR(entered.back()["t"].get<double>(), tap + kTapFrame + kSwitchFrame + 500 + kSwitchFrame, 1e-6);
   auto again = dump();
   EXPECT_EQ(again["gameScore"], 0);
   EXPECT_EQ(again["shotsLeft"], 1);

@@ -76,7 +76,14 @@ std::vector<Candidate> extend(const std::vector<Shot>& prefix, const std::vector
   return c;
 }
 
-const std::vector<Shot> kCoarse = grid(-85, 20, 5, 0.6, 3.0, 0.2);
+// The coarse grid from flat to nearly upright, and a little downwards; with
+// the gun on the right (reverse) the same grid mirrored, leftwards.
+std::vector<Shot> coarseGrid(bool reverse) {
+  std::vector<Shot> g = grid(-85, 20, 5, 0.6, 3.0, 0.2);
+  if (reverse)
+    for (Shot& s : g) s.angle = -180 - s.angle;
+  return g;
+}
 constexpr size_t kBeamWidth = 3;  // sequences carried on to the next shot
 constexpr size_t kRefined = 4;    // best candidates refined at each depth
 
@@ -102,9 +109,9 @@ std::optional<std::vector<Shot>> firstWin(const std::vector<Candidate>& cands) {
   return std::nullopt;
 }
 
-int allowance(const Options& o) {
+levels::CatalogueRow catalogueRow(const Options& o) {
   auto rows = levels::readCatalogue(o.source + "/levels/data/catalogue.json");
-  return rows.at(static_cast<size_t>(o.level - 1)).shots;
+  return rows.at(static_cast<size_t>(o.level - 1));
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -139,9 +146,10 @@ struct Search {
 
 // A beam of the most promising shot sequences: each depth tries every grid
 // shot after each of them, then refines around the best ones.
-Search search(solver::WorkerPool& workers, int level, int maxShots) {
+Search search(solver::WorkerPool& workers, int level, int maxShots, bool reverse) {
   Search out;
-  std::vector<Candidate> coarse = extend({}, kCoarse);
+  const std::vector<Shot> shots = coarseGrid(reverse);
+  std::vector<Candidate> coarse = extend({}, shots);
   playAll(workers, coarse, out.candidates);
   std::vector<Candidate> played = coarse;
   out.gridSize = coarse.size();
@@ -154,7 +162,7 @@ Search search(solver::WorkerPool& workers, int level, int maxShots) {
     if (depth > 1) {
       pool.clear();
       for (const auto& p : beam(kBeamWidth, played)) {
-        auto next = extend(p, kCoarse);
+        auto next = extend(p, shots);
         pool.insert(pool.end(), next.begin(), next.end());
       }
       playAll(workers, pool, out.candidates);
@@ -184,11 +192,12 @@ int main(int argc, char** argv) {
   }
   const auto started = std::chrono::steady_clock::now();
   const fs::path work = solver::scratchRoot() / ("gorvanta-solver-" + std::to_string(::getpid()));
-  const int maxShots = allowance(o);
+  const levels::CatalogueRow row = catalogueRow(o);
+  const int maxShots = row.shots;
   Search found;
   {
     solver::WorkerPool workers(o.level, o.jobs, work);
-    found = search(workers, o.level, maxShots);
+    found = search(workers, o.level, maxShots, row.reverse == 1);
   }
   fs::remove_all(work);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
