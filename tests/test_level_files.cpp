@@ -128,6 +128,12 @@ TEST_F(LevelFiles, FaultsEndTheRunNamingTheFileTheFieldAndTheRange) {
          for (int i = 0; i < 65; ++i) d["objects"][0]["body"]["outlines"].push_back("pagri");
        }),
        figure + R"(body: field "outlines": a body has at most 64 parts, not 65)"},
+      {"a pivot far away", change([](json& d) {
+         d["objects"][0]["id"] = "figure";
+         d["objects"][3]["id"] = "floor";
+         d["machinery"] = json::array({{{"kind", "pivot"}, {"object", "figure"}, {"to", "floor"}, {"at", {1e9, 0}}}});
+       }),
+       R"(level3.json: machinery 1 ("pivot"): field "at": must be two numbers, each from -1000000 to 1000000)"},
       {"a machinery value nested 100,000 deep", deepMachinery, "level3.json: nested deeper than 32 levels"},
   };
   for (const auto& c : cases) {

@@ -8,7 +8,9 @@
 namespace levels {
 
 namespace {
+// As a level author writes it: 1000000, not 1e+06.
 std::string shortest(double v) {
+  if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
   std::ostringstream s;
   s << v;
   return s.str();
