@@ -4,10 +4,11 @@
 //   settings       Escape goes back to the main menu
 //   level chooser  Escape goes back to the main menu; Left and Right move one
 //                  card; Return and Space open the card the carousel rests on
-//   level          Escape pauses; R and M open the restart and menu overlays;
-//                  on an overlay, Return and Space press its forward button
-//                  (resume, next level, try again) and Escape its way back
-//                  (resume, or the main menu on the won and lost overlays)
+//   level          Escape and P pause; R and M open the restart and menu
+//                  overlays; on an overlay, Return and Space press its forward
+//                  button (resume, next level, try again), Escape its way back
+//                  (resume, or the main menu on the won and lost overlays) and
+//                  P its resume button
 // The window losing focus during play pauses, as Escape does.
 #include "app/keys.h"
 
@@ -61,9 +62,11 @@ void levelKey(engine::Engine& eng, const engine::GroupPtr& game, const engine::K
     if (in.kind == engine::KeyInput::Kind::FocusLost) return;
     if (forward(k)) pressFirst(eng, overlay, {"resumeArea", "nextLevelArea", "tryAgainArea"});
     if (plain(k, "Escape")) pressFirst(eng, overlay, {"resumeArea", "outcomeMenuArea"});
+    if (plain(k, "P")) pressFirst(eng, overlay, {"resumeArea"});
     return;
   }
-  if (in.kind == engine::KeyInput::Kind::FocusLost || plain(k, "Escape")) pressFirst(eng, game, {"pauseArea"});
+  if (in.kind == engine::KeyInput::Kind::FocusLost || plain(k, "Escape") || plain(k, "P"))
+    pressFirst(eng, game, {"pauseArea"});
   if (plain(k, "R")) pressFirst(eng, game, {"restartArea"});
   if (plain(k, "M")) pressFirst(eng, game, {"menuArea"});
 }

@@ -69,12 +69,17 @@ std::shared_ptr<Card> renderSlide(int level, const std::string& picture) {
   return card;
 }
 
-// A finished level's card shows its best result along its bottom edge: the
-// stars on the left, the score on the right, drawn with the score digits.
+// A finished level's card shows its best result on a plate along its bottom
+// edge: the stars on the left, the score on the right, drawn with the score
+// digits.
 constexpr double kResultY = 192, kStarSize = 24, kFirstStarX = 118, kStarStep = 26;
 constexpr double kResultDigitWidth = 11, kResultDigitHeight = 14, kScoreRight = 286;
+constexpr double kPlateX = 195, kPlateWidth = 190, kPlateHeight = 28;
 
 void showResult(Card& card, const results::LevelResult& result) {
+  auto plate = engine::Image::create("card_result_plate.png", kPlateWidth, kPlateHeight);
+  plate->name = "cardResultPlate";
+  card.place(plate, kPlateX, kResultY);
   for (int i = 0; i < 3; ++i) {
     auto star = engine::Image::create(i < result.stars ? "star_on.png" : "star_off.png", kStarSize, kStarSize);
     star->name = "cardStar";

@@ -30,6 +30,7 @@ void candidatesPerSecond(benchmark::State& state, int level) {
     inSession += s;
     inProcess += p;
   }
+  fs::remove_all(work);
   const double n = static_cast<double>(state.iterations());
   state.counters["session/s"] = n / inSession;
   state.counters["process/s"] = n / inProcess;

@@ -35,7 +35,8 @@ bool Timers::active(TimerId id) const {
 
 void Timers::update() {
   const double now = clock_.now();
-  std::vector<std::pair<double, TimerId>> due;
+  std::vector<std::pair<double, TimerId>>& due = due_;  // kept from frame to frame: no allocation
+  due.clear();
   for (const auto& e : timers_)
     if (!e.cancelled && e.due <= now + kDueSlackMs) due.emplace_back(e.due, e.id);
   std::sort(due.begin(), due.end());

@@ -69,6 +69,7 @@ class Timers {
   };
   const Clock& clock_;
   std::vector<Entry> timers_;
+  std::vector<std::pair<double, TimerId>> due_;  // this frame's expiries, in order
   TimerId next_ = 1;
 };
 

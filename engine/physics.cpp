@@ -269,7 +269,9 @@ void Physics::record(ContactPhase phase, b2Contact* contact) {
 }
 
 void Physics::dispatch() {
-  std::vector<Contact> events;
+  // The buffers trade places, so neither is allocated again frame after frame.
+  std::vector<Contact>& events = dispatching_;
+  events.clear();
   events.swap(pending_);
   for (const Contact& c : events) {
     auto self = c.self.lock();

@@ -161,7 +161,7 @@ class Physics {
   std::unique_ptr<Listener> listener_;
   std::unique_ptr<JointWatcher> jointWatcher_;
   std::unique_ptr<b2World> world_;  // after its listeners, so it goes first
-  std::vector<Contact> pending_;
+  std::vector<Contact> pending_, dispatching_;
   std::vector<Body*> driven_;          // kinematic bodies steered in this step or the last
   std::map<b2Joint*, Joint*> joints_;  // the live joints and their owners' handles
   bool running_ = true;

@@ -5,10 +5,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/headless.h"
 #include "engine/input_keys.h"
@@ -53,6 +57,23 @@ class SdlSession {
   ~SdlSession() {
     IMG_Quit();
     SDL_Quit();
+  }
+};
+
+// When the window loop wakes: when the next fixed frame is due. A picture
+// is drawn only after frames have run, so with vsync off or not honoured
+// the loop still draws at most once a frame and sleeps in between.
+class FramePacer {
+ public:
+  // Whole milliseconds to wait, given the time owed to the clock and the
+  // time passed since it was last counted.
+  int waitMs(double backlog, Uint64 sinceCounted) const {
+    const double due = kFrameMs - backlog - static_cast<double>(sinceCounted);
+    return due <= 0 ? 0 : static_cast<int>(std::ceil(due));
+  }
+  bool visible(SDL_Window* window) const {
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    return !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
   }
 };
 
@@ -122,6 +143,46 @@ class TouchMapper {
   std::map<SDL_FingerID, int> fingers_;
 };
 
+// The screens' areas on the desktop, for checking a remembered place.
+std::vector<ScreenArea> screenAreas() {
+  std::vector<ScreenArea> screens;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0) screens.push_back({r.x, r.y, r.w, r.h});
+  }
+  return screens;
+}
+
+// Once the window and its renderer stand: a renderer may have made the
+// window anew, dropping its minimum size.
+void settleWindow(SDL_Window* window) { SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight); }
+
+// On some desktops a window put somewhere (new, or back from full screen)
+// gets its frame's corner, not its inside, at the place asked for, and would
+// creep down by its title bar on every start. When the desktop next says
+// where the framed window is, a window that is not at the place asked for
+// is moved there once, now that its frame is known.
+class PlaceKeeper {
+ public:
+  void keep(const WindowGeometry& g) {
+    place_.reset();
+    if (g.x && g.y && !g.fullscreen) place_ = {*g.x, *g.y};
+  }
+  void windowMoved(SDL_Window* window) {
+    if (!place_ || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+    int top = 0, left = 0;
+    SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr);
+    if (top == 0 && left == 0) return;  // not framed yet
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    if (x != place_->first || y != place_->second) SDL_SetWindowPosition(window, place_->first, place_->second);
+    place_.reset();
+  }
+
+ private:
+  std::optional<std::pair<int, int>> place_;
+};
+
 int runHeadless(const RuntimeOptions& o, const GameHooks& hooks, std::vector<ScriptCommand> script) {
   SdlSession sdl(0);
   HeadlessSession session(o, hooks, std::move(script));
@@ -145,28 +206,54 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
   const std::string geometryFile = engine.documentPath("window");
   WindowGeometry geometry = loadWindowGeometry(geometryFile);
   if (o.fullscreen) geometry.fullscreen = true;
+  geometry = placeOnScreens(geometry, screenAreas());
   auto renderer = Renderer::window("Gorvanta", geometry, o.stretch);
-  engine.setFullscreenSwitch([&renderer] { renderer->switchFullscreen(); });
+  settleWindow(renderer->sdlWindow());
+  PlaceKeeper place;
+  place.keep(geometry);
+  engine.setFullscreenSwitch([&renderer, &place] {
+    const WindowGeometry before = renderer->geometry();
+    renderer->switchFullscreen();
+    SDL_Window* window = renderer->sdlWindow();
+    settleWindow(window);
+    // Out of full screen, the window takes its own size and place again,
+    // even when the game started in full screen and never had them.
+    if (before.fullscreen) {
+      SDL_SetWindowSize(window, before.width, before.height);
+      if (before.x && before.y) SDL_SetWindowPosition(window, *before.x, *before.y);
+      place.keep({before.x, before.y, before.width, before.height, false});
+    }
+  });
   auto started = std::chrono::steady_clock::now();
   ScriptPlayer player(std::move(script), hooks, o.scale);
   hooks.boot(engine, o.scene);
   engine.scenes().update();
   TouchMapper touches;
+  FramePacer pacer;
   double backlog = 0;
   double lastFrameMs = 0;
   Uint64 last = SDL_GetTicks64();
   bool running = true;
+  bool stepped = true;              // frames have run since the last picture
+  std::weak_ptr<Group> shownScene;  // the scene whose pictures are loaded
   while (running) {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
+    // Sleeps until the next frame is due, or an event comes first.
+    bool have = SDL_WaitEventTimeout(&ev, pacer.waitMs(backlog, SDL_GetTicks64() - last));
+    for (; have; have = SDL_PollEvent(&ev)) {
       if (ev.type == SDL_QUIT) running = false;
       if (ev.type == SDL_WINDOWEVENT) {
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           touches.cancelAll(engine.input());
           engine.input().pushFocusLost();
         }
+        if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+          place.windowMoved(renderer->sdlWindow());
         if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           renderer->noteWindowChange();
+        // A window shown again or resized is drawn again.
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          stepped = true;
       }
       if (auto key = keyFromSdl(ev)) engine.input().pushKey(*key);
       touches.handle(ev, engine.input(), *renderer);
@@ -180,12 +267,21 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
       lastFrameMs = engine.now();
       engine.advance();
       backlog -= kFrameMs;
+      stepped = true;
       if (o.untilMs && engine.now() > *o.untilMs) running = false;
       if (engine.quitRequested()) running = false;
     }
+    // Hidden or minimised, nothing is drawn; the game and its sound go on.
+    if (!stepped || !running || !pacer.visible(renderer->sdlWindow())) continue;
+    if (engine.scenes().currentGroup() != shownScene.lock()) {
+      // A new scene's pictures are loaded before its first frame is shown;
+      // the time that takes is not made up by running frames in a burst.
+      shownScene = engine.scenes().currentGroup();
+      if (renderer->preload(engine.stage()) > 0) last = SDL_GetTicks64();
+    }
     renderer->draw(engine.stage());
     renderer->present();
-    if (backlog < kFrameMs) SDL_Delay(1);
+    stepped = false;
   }
   if (!saveWindowGeometry(geometryFile, renderer->geometry()))
     console("warning: cannot remember the window's size in " + geometryFile);

@@ -21,6 +21,9 @@ std::optional<int> whole(const std::string& text) {
 // Anything further out is a screen that has gone, not a place to return to.
 constexpr int kFarthestPlace = 100000;
 constexpr int kLargestSize = 20000;
+// How much of the window's top edge a screen must show for the window to be
+// caught there and dragged back.
+constexpr int kGrabbableWidth = 64, kGrabbableHeight = 24;
 }  // namespace
 
 WindowGeometry loadWindowGeometry(const std::string& path) {
@@ -58,6 +61,17 @@ bool saveWindowGeometry(const std::string& path, const WindowGeometry& g) {
   if (ok) ok = std::rename(saving.c_str(), path.c_str()) == 0;
   if (!ok) std::remove(saving.c_str());
   return ok;
+}
+
+WindowGeometry placeOnScreens(WindowGeometry g, const std::vector<ScreenArea>& screens) {
+  if (!g.x || !g.y) return g;
+  const int left = *g.x, top = *g.y, right = left + g.width;
+  const bool grabbable = std::any_of(screens.begin(), screens.end(), [&](const ScreenArea& s) {
+    const int shown = std::min(right, s.x + s.width) - std::max(left, s.x);
+    return shown >= kGrabbableWidth && top >= s.y && top + kGrabbableHeight <= s.y + s.height;
+  });
+  if (!grabbable) g.x = g.y = std::nullopt;
+  return g;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -24,5 +25,15 @@ struct WindowGeometry {
 WindowGeometry loadWindowGeometry(const std::string& path);
 // False when the file could not be written; the old one then stays.
 bool saveWindowGeometry(const std::string& path, const WindowGeometry& geometry);
+
+// A screen's area in desktop coordinates.
+struct ScreenArea {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The geometry to open the window with on these screens: a remembered place
+// from which the window's top edge could not be grabbed on any of them (a
+// screen unplugged, or made smaller since) gives way to a centred window.
+WindowGeometry placeOnScreens(WindowGeometry geometry, const std::vector<ScreenArea>& screens);
 
 }  // namespace engine

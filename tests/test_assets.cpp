@@ -197,6 +197,39 @@ TEST(AssetPictures, LevelOneBackgroundPaintsItsGroundUnderTheSky) {
   }
 }
 
+TEST(AssetPictures, TreeCrownsCoverTheirBodiesAndNoMore) {
+  // Level 9's crown is a circle of radius 40 about (188, 132) standing in
+  // the sky; its upper half is looked at, above the boughs.
+  const Picture bg(kAssets / "level9.png");
+  ASSERT_TRUE(bg.ok());
+  constexpr double kPi = 3.14159265358979323846;
+  for (int step = 0; step <= 8; ++step) {
+    const double a = kPi + kPi * step / 8, dx = std::cos(a), dy = std::sin(a);
+    SCOPED_TRACE(step);
+    const Rgba leaf = bg.at(188 + 26 * dx, 132 + 26 * dy), sky = bg.at(188 + 46 * dx, 132 + 46 * dy);
+    EXPECT_GT(leaf.g, leaf.r + 20) << "leaves inside the crown";
+    EXPECT_GT(leaf.g, leaf.b);
+    EXPECT_GT(sky.b, sky.g) << "sky just outside it";
+  }
+}
+
+TEST(AssetPictures, ChooserCardsShowTheirLevelDownToTheFrame) {
+  // The card's picture ends 16 px above its bottom; the game's button bar
+  // (dark blue-grey) is not painted on a card, the level's ground is.
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE(level);
+    const Picture card(kAssets / ("level_select_img_" + std::to_string(level) + ".png"));
+    ASSERT_TRUE(card.ok());
+    int barLike = 0, seen = 0;
+    for (int y = 192; y < 198; ++y)
+      for (int x = 20; x < 281; x += 4, ++seen) {
+        const Rgba c = card.raw(x, y);
+        if (c.b > c.r + 15 && c.luminance() < 90) ++barLike;
+      }
+    EXPECT_LT(barLike, seen / 4);
+  }
+}
+
 TEST(AssetPictures, FiguresFillTheirPhysicsOutlines) {
   struct Figure {
     const char* file;

@@ -42,9 +42,13 @@ TEST_F(Keys, InALevelOpenAndCloseTheOverlaysAsTheirButtonsDo) {
     const char* overlay;
     const char* closes;
   } cases[] = {
-      {"Escape", "gamepaused_iphone.png", "Escape"},    {"Escape", "gamepaused_iphone.png", "Return"},
-      {"R", "levelRestartOnClick.png", "Escape"},       {"M", "levelMainMenuOnClick.png", "Space"},
+      {"Escape", "gamepaused_iphone.png", "Escape"},
+      {"Escape", "gamepaused_iphone.png", "Return"},
+      {"R", "levelRestartOnClick.png", "Escape"},
+      {"M", "levelMainMenuOnClick.png", "Space"},
       {"Shift+R", "levelRestartOnClick.png", "Return"},
+      {"P", "gamepaused_iphone.png", "P"},
+      {"R", "levelRestartOnClick.png", "P"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.opens) + " then " + c.closes);

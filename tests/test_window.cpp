@@ -93,4 +93,38 @@ TEST_F(WindowFile, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(engine::loadWindowGeometry(path()).width, 800);
 }
 
+TEST(Window, ARememberedPlaceOffEveryScreenOpensCentred) {
+  const std::vector<engine::ScreenArea> laptop{{0, 0, 1280, 800}};
+  const std::vector<engine::ScreenArea> twoScreens{{0, 0, 1280, 800}, {1280, -200, 1920, 1080}};
+  struct Case {
+    const char* what;
+    std::vector<engine::ScreenArea> screens;
+    int x, y;
+    bool kept;
+  } cases[] = {
+      {"inside the screen", laptop, 100, 80, true},
+      {"mostly off the right edge, its left end still showing", laptop, 1200, 300, true},
+      {"on a second screen that has gone", laptop, 1500, 100, false},
+      {"top edge above the screen", laptop, 100, -10, false},
+      {"top edge below the screen", laptop, 100, 790, false},
+      {"on the second screen, above the first one's top", twoScreens, 1400, -150, true},
+      {"no screens known", {}, 100, 80, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::WindowGeometry g;
+    g.x = c.x;
+    g.y = c.y;
+    g.width = 960;
+    g.height = 640;
+    const engine::WindowGeometry placed = engine::placeOnScreens(g, c.screens);
+    EXPECT_EQ(placed.x.has_value(), c.kept);
+    EXPECT_EQ(placed.y.has_value(), c.kept);
+    EXPECT_EQ(placed.width, 960) << "the size stays";
+    if (c.kept) {
+      EXPECT_EQ(placed, g);
+    }
+  }
+}
+
 }  // namespace

@@ -47,7 +47,6 @@ void begin_card_view(cairo_t* cr) {
 void data_card(cairo_t* cr, const GameData& data, const Level& level, const std::vector<ImageJob>& pictures) {
   begin_card_view(cr);
   draw_level_scene(cr, data, level, &pictures);
-  draw_bar_strip(cr);
   cairo_restore(cr);
   inner_edge(cr);
 }
@@ -114,6 +113,15 @@ void locked_card(cairo_t* cr) {
   label.size = 18;
   label.fill = hex(0xe8eaee);
   text(cr, "LOCKED", cx, 184, label);
+}
+
+// The plate a finished level's best stars and score stand on, across the
+// bottom of its card.
+constexpr double kPlateW = 190, kPlateH = 28;
+void result_plate(cairo_t* cr) {
+  rounded_rect(cr, 1, 1, kPlateW - 2, kPlateH - 2, (kPlateH - 2) / 2);
+  fill_vertical(cr, 0, kPlateH, hex(0x3a3f5c), hex(0x1c2033), true);
+  stroke(cr, {1, 1, 1}, 1.2, false, 0.35);
 }
 
 void badge(cairo_t* cr) {
@@ -189,6 +197,8 @@ void add_chooser_art(std::vector<ImageJob>& jobs, const GameData& data) {
   jobs.push_back({"level_select_img_bg.png", 480, 320, [](cairo_t* cr, double) { chooser_backdrop(cr); }});
   jobs.push_back({"level_select_img_locked.png", 301, 213, [](cairo_t* cr, double) { locked_card(cr); }});
   jobs.push_back({"level_point.png", 61, 59, [](cairo_t* cr, double) { badge(cr); }});
+  jobs.push_back({"card_result_plate.png", static_cast<int>(kPlateW), static_cast<int>(kPlateH),
+                  [](cairo_t* cr, double) { result_plate(cr); }});
   jobs.push_back({"chooser_previous.png", 24, 48, [](cairo_t* cr, double) { chevron(cr, -1); }});
   jobs.push_back({"chooser_next.png", 24, 48, [](cairo_t* cr, double) { chevron(cr, 1); }});
   for (int n = 1; n <= kLevelCount; ++n) {

@@ -53,7 +53,11 @@ void draw_level_scene(cairo_t* cr, const GameData& data, const Level& level, con
   cairo_clip(cr);
   draw_sky(cr, t, rng);
   draw_hills(cr, t, rng, 150);
-  paint_pieces(cr, painted_pieces(level, data), t, "level" + std::to_string(level.number));
+  std::vector<Piece> pieces = painted_pieces(level, data);
+  // The game's button bar covers the stage's bottom, and the ground often
+  // ends under it; a card, which has no bar, shows that ground going on down.
+  if (pictures) reach_down_under_bar(pieces);
+  paint_pieces(cr, pieces, t, "level" + std::to_string(level.number));
   if (!row.gun) {
     const Pt g = painted_gun_centre(row);
     draw_gun(cr, g.x, g.y, row.reverse);

@@ -10,7 +10,8 @@ namespace assetgen {
 
 // Sky, hills, every static invisible body in its art style and, where the
 // catalogue gives no gun picture, the gun. Given the generator's pictures,
-// also draws the gun and the level's image objects with them (for the
+// also draws the gun and the level's image objects with them, and the ground
+// on down to the stage's bottom under where the bar would be (for the
 // chooser card's preview).
 void draw_level_scene(cairo_t* cr, const GameData& data, const Level& level, const std::vector<ImageJob>* pictures);
 // The strip along the bottom the buttons stand on.

@@ -61,6 +61,34 @@ std::vector<Piece> painted_pieces(const Level& level, const GameData& data) {
   return pieces;
 }
 
+void reach_down_under_bar(std::vector<Piece>& pieces) {
+  constexpr double kBarTop = 291, kBelowStage = 324;
+  for (Piece& p : pieces) {
+    if (p.circle || p.pts.size() < 3) continue;
+    bool ground = true;
+    for (const char* separate : {"none", "wood", "plank", "metal", "bush", "tree"})
+      ground = ground && p.art != separate;
+    Pt middle;
+    double lowest = -1e9, area = 0;
+    for (std::size_t i = 0; i < p.pts.size(); ++i) {
+      const Pt a = p.pts[i], b = p.pts[(i + 1) % p.pts.size()];
+      middle.x += a.x / p.pts.size(), middle.y += a.y / p.pts.size();
+      lowest = std::max(lowest, a.y);
+      area += a.x * b.y - b.x * a.y;
+    }
+    if (!ground || lowest < kBarTop || lowest >= kBelowStage) continue;
+    // The corners of faces turned upwards stay: that is the ground's top.
+    std::vector<bool> top(p.pts.size(), false);
+    for (std::size_t i = 0; i < p.pts.size(); ++i) {
+      const std::size_t j = (i + 1) % p.pts.size();
+      const double dx = p.pts[j].x - p.pts[i].x, dy = p.pts[j].y - p.pts[i].y, len = std::hypot(dx, dy);
+      if (len > 1e-6 && -dx / len * (area >= 0 ? 1 : -1) < -0.4) top[i] = top[j] = true;
+    }
+    for (std::size_t i = 0; i < p.pts.size(); ++i)
+      if (!top[i] && p.pts[i].y > middle.y) p.pts[i].y = kBelowStage;
+  }
+}
+
 std::optional<double> piece_top(const Piece& p, double x) {
   if (p.circle) {
     const double dx = x - p.centre.x;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "assets.h"
+#include "level_art.h"
 #include "level_data.h"
 #include "prop_art.h"
 #include "terrain.h"
@@ -116,6 +117,22 @@ void draw_footer(cairo_t* cr, double w, double h, double top, const Theme& t, co
   cairo_fill(cr);
 }
 
+// A footer stands over the bottom of the stage, so it carries the button bar
+// of its level where it covers it: the picture's top-left corner stands at
+// origin on the stage.
+void draw_bar_over(cairo_t* cr, const GameData& data, int level, const std::string& file) {
+  const Level* l = data.level(level);
+  if (!l) return;
+  for (const LevelObject& o : l->objects) {
+    if (o.file != file) continue;
+    cairo_save(cr);
+    cairo_translate(cr, -(o.at.x - o.size.x / 2), -(o.at.y - o.size.y / 2));
+    draw_level_bar(cr, data.row(level));
+    cairo_restore(cr);
+    return;
+  }
+}
+
 // A jack: a steel piston with a pin at its upper end.
 void draw_jack(cairo_t* cr, double w, double h) {
   rounded_rect(cr, 0.5, w * 0.5, w - 1, h - w * 0.5 - 0.5, 1);
@@ -186,16 +203,20 @@ void add_levels_11_20_art(std::vector<ImageJob>& jobs, const GameData& data) {
   const Theme& t11 = data.level(11) ? theme(data.level(11)->theme) : theme("meadow");
   add(jobs, "level11Wheel.png", 37, 38, [](cairo_t* cr, double) { draw_wheel(cr, 37, 38); });
   add(jobs, "level11_WheelBg.png", 79, 45, [](cairo_t* cr, double) { draw_hood(cr, 79, 45); });
-  add(jobs, "level11footerBg.png", 480, 49,
-      [&t11](cairo_t* cr, double) { draw_footer(cr, 480, 49, 0.62, t11, "level11footerBg"); });
+  add(jobs, "level11footerBg.png", 480, 49, [&t11, &data](cairo_t* cr, double) {
+    draw_footer(cr, 480, 49, 0.62, t11, "level11footerBg");
+    draw_bar_over(cr, data, 11, "level11footerBg.png");
+  });
   add(jobs, "level11-jack.png", 7, 31, [](cairo_t* cr, double) { draw_jack(cr, 7, 31); });
   add(jobs, "level11lever.png", 118, 4, [](cairo_t* cr, double) { draw_board(cr, 118, 4); });
   const Theme& t13 = data.level(13) ? theme(data.level(13)->theme) : theme("factory");
   add(jobs, "level13WheelUp.png", 32, 32, [](cairo_t* cr, double) { draw_wheel(cr, 32, 32); });
   add(jobs, "level13WheelDown.png", 36, 36, [](cairo_t* cr, double) { draw_wheel(cr, 36, 36); });
   add(jobs, "level13_WheelBg.png", 57, 31, [](cairo_t* cr, double) { draw_hood(cr, 57, 31); });
-  add(jobs, "level13wheel-down_new.png", 272, 52,
-      [&t13](cairo_t* cr, double) { draw_footer(cr, 272, 52, 0.2, t13, "level13wheel-down_new"); });
+  add(jobs, "level13wheel-down_new.png", 272, 52, [&t13, &data](cairo_t* cr, double) {
+    draw_footer(cr, 272, 52, 0.2, t13, "level13wheel-down_new");
+    draw_bar_over(cr, data, 13, "level13wheel-down_new.png");
+  });
   add(jobs, "level13-jack.png", 7, 75, [](cairo_t* cr, double) { draw_jack(cr, 7, 75); });
   add(jobs, "level13lever.png", 140, 4, [](cairo_t* cr, double) { draw_board(cr, 140, 4); });
   add(jobs, "corner_level31.png", 23, 22, [](cairo_t* cr, double) { draw_wedge(cr, 23, 22, true); });

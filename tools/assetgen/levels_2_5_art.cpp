@@ -1,6 +1,6 @@
 // Pictures of levels 2 to 5 that the generic stand-ins cannot draw: each
-// level's grass strip, level 1's meadow strip bent to lie on the terrain top
-// of that level, and the two fence rails of level 5's pen.
+// level's grass, as tall as level 1's meadow, growing on the terrain top of
+// that level, and the two fence rails of level 5's pen.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -20,40 +20,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr int kFirstLevel = 2, kLastLevel = 5;
-// Level 1's strip: its ground line lies 26 px down a 32 px strip.
-constexpr double kSeamShare = 26.0 / 32.0;
-
-// The meadow strip drawn flat once, then laid down one device-pixel column
-// at a time, each shifted so that its ground line meets the terrain top
-// there. Columns whose ground lies outside the strip's box stay bare; blades
-// that reach the top of the box fade out there instead of ending in a cut.
-void draw_bent_grass(cairo_t* cr, double scale, const std::vector<Piece>& pieces, Pt origin, Pt size, const Theme& t,
-                     const std::string& seed) {
-  const double seam = size.y * kSeamShare;
-  cairo_push_group(cr);
-  draw_grass_strip(cr, 0, 0, size.x, size.y, seam, t, seed);
-  cairo_pattern_t* strip = cairo_pop_group(cr);
-  cairo_push_group(cr);
-  const double column = 1 / scale;
-  for (double x = 0; x < size.x; x += column) {
-    const auto ground = ground_at(pieces, origin.x + x + column / 2);
-    if (!ground || *ground < origin.y + seam / 3 || *ground > origin.y + size.y) continue;
-    cairo_save(cr);
-    cairo_rectangle(cr, x, 0, column, size.y);
-    cairo_clip(cr);
-    cairo_translate(cr, 0, *ground - origin.y - seam);
-    cairo_set_source(cr, strip);
-    cairo_paint(cr);
-    cairo_restore(cr);
-  }
-  cairo_pattern_destroy(strip);
-  cairo_pop_group_to_source(cr);
-  cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, size.y * 0.3);
-  cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
-  cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 1);
-  cairo_mask(cr, fade);
-  cairo_pattern_destroy(fade);
-}
+// Level 1's meadow: blades up to 25 px on a 32 px strip.
+constexpr double kMeadowShare = 25.0 / 32.0;
 
 // A sawn fence rail: a board with the chamfered corners of its body, grain
 // along its length, a knot, and a nail head at each share of its length.
@@ -115,9 +83,9 @@ void add_levels_2_5_art(std::vector<ImageJob>& jobs, const GameData& data) {
       if (o.type != "image" || !is_grass_file(o.file, number)) continue;
       const int w = static_cast<int>(std::lround(o.size.x)), h = static_cast<int>(std::lround(o.size.y));
       const Pt origin{o.at.x - o.size.x / 2, o.at.y - o.size.y / 2};
-      jobs.push_back({o.file, w, h, [level, &data, origin, size = o.size, file = o.file](cairo_t* cr, double scale) {
-                        draw_bent_grass(cr, scale, painted_pieces(*level, data), origin, size, theme(level->theme),
-                                        file);
+      jobs.push_back({o.file, w, h, [level, &data, origin, size = o.size, file = o.file](cairo_t* cr, double) {
+                        draw_fitted_grass(cr, painted_pieces(*level, data), origin, size, size.y * kMeadowShare,
+                                          theme(level->theme), file);
                       }});
       break;
     }

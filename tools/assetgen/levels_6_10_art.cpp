@@ -24,47 +24,6 @@ constexpr int kFirstLevel = 6, kLastLevel = 10;
 
 bool is_grass_file(const std::string& file, int level) { return file == "level" + std::to_string(level) + "grass.png"; }
 
-void blade(cairo_t* cr, Rng& rng, double x, double base, double height, Rgb colour, Rgb ink) {
-  const double lean = rng.uniform(-3.5, 3.5), half = rng.uniform(1.3, 2.2);
-  cairo_move_to(cr, x - half, base);
-  cairo_curve_to(cr, x - half * 0.4, base - height * 0.5, x + lean * 0.6, base - height * 0.8, x + lean, base - height);
-  cairo_curve_to(cr, x + lean * 0.5, base - height * 0.7, x + half * 0.5, base - height * 0.4, x + half, base);
-  cairo_close_path(cr);
-  fill_vertical(cr, base - height, base, lighter(colour, 0.15), darker(colour, 0.2), true);
-  stroke(cr, ink, 0.5, false, 0.6);
-}
-
-// Tufts along the terrain top inside the strip's box (stage coordinates);
-// columns whose ground lies outside the box, or is not earth, stay bare.
-void draw_fitted_grass(cairo_t* cr, const std::vector<Piece>& pieces, Pt origin, Pt size, const Theme& t,
-                       const std::string& seed) {
-  Rng rng(seed);
-  cairo_save(cr);
-  cairo_translate(cr, -origin.x, -origin.y);
-  cairo_rectangle(cr, origin.x, origin.y, size.x, size.y);
-  cairo_clip(cr);
-  const double tallest = std::clamp(size.y * 0.45, 5.0, 12.0);
-  const auto inside = [&](double y) { return y > origin.y + tallest * 0.6 && y < origin.y + size.y + 1; };
-  const Rgb ink = darker(t.lip_dark, 0.35);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (double x = origin.x - 2; x < origin.x + size.x + 2; x += rng.uniform(2.0, 3.4)) {
-      const auto line = ground_at(pieces, x);
-      if (!line || !inside(*line)) continue;
-      const double h = tallest * rng.uniform(pass == 0 ? 0.5 : 0.25, pass == 0 ? 1.0 : 0.65);
-      const Rgb c = pass == 0 ? mix(t.lip_dark, t.lip, rng.uniform(0.2, 0.6))
-                              : mix(t.lip, lighter(t.lip, 0.3), rng.uniform(0, 1));
-      blade(cr, rng, x, *line + rng.uniform(1.0, 2.5), h, c, ink);
-    }
-  }
-  for (double x = origin.x + rng.uniform(10, 40); x < origin.x + size.x - 4; x += rng.uniform(40, 90)) {
-    const auto line = ground_at(pieces, x);
-    if (!line || !inside(*line)) continue;
-    const double y = *line - tallest * rng.uniform(0.3, 0.6);
-    draw_flower(cr, x, y, rng.uniform() < 0.5 ? Rgb{1, 1, 1} : hex(0xffd84a));
-  }
-  cairo_restore(cr);
-}
-
 // A lying log: bark along its length, a sawn end with rings at the right.
 void draw_log(cairo_t* cr, double w, double h, const std::string& seed) {
   Rng rng(seed);
@@ -125,7 +84,8 @@ void add_levels_6_10_art(std::vector<ImageJob>& jobs, const GameData& data) {
       const int w = static_cast<int>(std::lround(o.size.x)), h = static_cast<int>(std::lround(o.size.y));
       const Pt origin{o.at.x - o.size.x / 2, o.at.y - o.size.y / 2};
       jobs.push_back({o.file, w, h, [level, &data, origin, size = o.size, file = o.file](cairo_t* cr, double) {
-                        draw_fitted_grass(cr, painted_pieces(*level, data), origin, size, theme(level->theme), file);
+                        draw_fitted_grass(cr, painted_pieces(*level, data), origin, size,
+                                          std::clamp(size.y * 0.45, 5.0, 12.0), theme(level->theme), file);
                       }});
     }
   }

@@ -26,6 +26,11 @@ struct Piece {
 // turned by the object's rotation.
 std::vector<Piece> painted_pieces(const Level& level, const GameData& data);
 
+// Ground pieces (any art but none, wood, plank, metal, bush and tree) that
+// reach down under the button bar have their lowest corners moved to below
+// the stage's bottom.
+void reach_down_under_bar(std::vector<Piece>& pieces);
+
 // Paints pieces in order, each in its art style (earth, rock, wood, plank,
 // metal, bush, tree; none paints nothing, anything else is earth); runs of neighbouring earth (or rock) pieces share
 // one outline, so a ground made of several outlines reads as one mass.
@@ -37,5 +42,12 @@ std::optional<double> piece_top(const Piece& p, double x);
 std::optional<double> ground_at(const std::vector<Piece>& pieces, double x);
 
 void paint_pieces(cairo_t* cr, const std::vector<Piece>& pieces, const Theme& t, const std::string& seed);
+
+// One blade of grass standing at (x, base).
+void draw_blade(cairo_t* cr, Rng& rng, double x, double base, double height, Rgb colour, Rgb ink);
+// A level's grass picture for the box (origin, size) in stage coordinates:
+// blades up to tallest along the ground's top inside the box, with flowers.
+void draw_fitted_grass(cairo_t* cr, const std::vector<Piece>& pieces, Pt origin, Pt size, double tallest,
+                       const Theme& t, const std::string& seed);
 
 }  // namespace assetgen

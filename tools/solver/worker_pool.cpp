@@ -89,7 +89,7 @@ bool readText(FILE* in, std::string& text) {
 
 }  // namespace
 
-WorkerPool::WorkerPool(int level, unsigned workers, const fs::path& workDir) : level_(level) {
+WorkerPool::WorkerPool(int level, unsigned workers, const fs::path& workDir) : level_(level), work_(workDir) {
   // A worker that has died shows as a failed answer, not as a signal.
   std::signal(SIGPIPE, SIG_IGN);
   std::fflush(nullptr);
@@ -132,6 +132,8 @@ WorkerPool::~WorkerPool() {
     ::waitpid(w->pid, &status, 0);
     std::fclose(w->from);
   }
+  std::error_code ec;
+  fs::remove_all(work_, ec);
 }
 
 std::vector<std::string> WorkerPool::ask(const std::vector<std::vector<Shot>>& candidates, bool wholeLog) {

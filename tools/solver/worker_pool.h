@@ -14,7 +14,7 @@ namespace solver {
 class WorkerPool {
  public:
   WorkerPool(int level, unsigned workers, const std::filesystem::path& workDir);
-  // Ends and waits for every worker.
+  // Ends and waits for every worker, and removes workDir.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -30,6 +30,7 @@ class WorkerPool {
   std::vector<std::string> ask(const std::vector<std::vector<Shot>>& candidates, bool wholeLog);
 
   int level_;
+  std::filesystem::path work_;
   std::vector<std::unique_ptr<Worker>> workers_;
 };
 

@@ -1,0 +1,71 @@
+// The renderer's cached layer of what does not move changes how a frame is
+// drawn, never what it shows: every frame of a level played through, with a
+// pause, the blast, the outcome and the way into the next level, comes out
+// the same pixel for pixel as the same frame drawn object by object.
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/renderer.h"
+#include "game_fixture.h"
+
+namespace {
+
+std::string storedSolution(int level) {
+  std::ifstream in(std::string(GORVANTA_SOURCE_DIR) + "/levels/solutions/level" + std::to_string(level) + ".txt");
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The lines of two scripts in the order of their times.
+std::string merged(const std::string& a, const std::string& b) {
+  std::vector<std::pair<double, std::string>> lines;
+  for (const std::string* text : {&a, &b}) {
+    std::istringstream in(*text);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] != '#') lines.emplace_back(std::stod(line), line);
+  }
+  std::stable_sort(lines.begin(), lines.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::string out;
+  for (const auto& [t, line] : lines) out += line + "\n";
+  return out;
+}
+
+class StaticLayer : public GameFixture {};
+
+TEST_F(StaticLayer, EveryFrameLooksAsIfDrawnObjectByObject) {
+  struct Case {
+    int level;
+    std::string extra;  // played on top of the stored winning shots
+  } cases[] = {
+      // Paused with the potato in flight, resumed half a second later.
+      {1, "1500 tap 37 310\n2000 tap 190 225\n"},
+      // Fences knocked away, boxes pushed, a figure swept into the pit.
+      {8, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    TearDown();
+    SetUp();
+    start("level" + std::to_string(c.level));
+    const std::string script = storedSolution(c.level);
+    ASSERT_FALSE(script.empty());
+    session().queue(merged(script, c.extra));
+    auto cached = engine::Renderer::offscreen(1);
+    auto direct = engine::Renderer::offscreen(1);
+    direct->setStaticLayer(false);
+    int frames = 0, differing = 0;
+    while (session().frame()) {
+      cached->draw(eng().stage());
+      direct->draw(eng().stage());
+      ++frames;
+      if (cached->pixels() != direct->pixels() && differing++ == 0) ADD_FAILURE() << "first at frame " << frames;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(frames, 600);
+    EXPECT_EQ(events("outcome").size(), 1u);
+  }
+}
+
+}  // namespace
