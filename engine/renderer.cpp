@@ -119,7 +119,7 @@ SDL_Surface* Renderer::sheetPixels(const std::string& sheet) {
   auto it = sheets_.find(sheet);
   if (it != sheets_.end()) return it->second;
   SDL_Surface* pixels = nullptr;
-  if (SDL_Surface* loaded = IMG_Load(assetPath(sheet).c_str())) {
+  if (SDL_Surface* loaded = loadImage(assetPath(sheet))) {
     pixels = SDL_ConvertSurfaceFormat(loaded, pictureFormat(), 0);
     SDL_FreeSurface(loaded);
   }
