@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "levels/reader/catalogue.h"
+#include "levels/reader/json_fields.h"
+#include "levels/reader/level_data.h"
 #include "playout.h"
 #include "session_player.h"
 #include "worker_pool.h"
@@ -78,11 +80,39 @@ std::vector<Candidate> extend(const std::vector<Shot>& prefix, const std::vector
 
 // The coarse grid from flat to nearly upright, and a little downwards; with
 // the gun on the right (reverse) the same grid mirrored, leftwards.
-std::vector<Shot> coarseGrid(bool reverse) {
+// With a detonator, every shot is also tried with a tap on it at a few
+// moments of its flight.
+std::vector<Shot> coarseGrid(bool reverse, const std::optional<levels::Point>& detonator) {
   std::vector<Shot> g = grid(-85, 20, 5, 0.6, 3.0, 0.2);
   if (reverse)
     for (Shot& s : g) s.angle = -180 - s.angle;
+  if (detonator) {
+    const size_t plain = g.size();
+    for (double after : {400.0, 700.0, 1000.0, 1300.0})
+      for (size_t i = 0; i < plain; ++i) {
+        Shot tapped = g[i];
+        tapped.tapAfter = after;
+        tapped.tapX = detonator->x;
+        tapped.tapY = detonator->y;
+        g.push_back(tapped);
+      }
+  }
   return g;
+}
+
+// The middle of the level's detonator area, if it has one.
+std::optional<levels::Point> detonatorOf(const std::string& source, int level) {
+  const std::string file = "level" + std::to_string(level) + ".json";
+  const auto outlines = levels::OutlineLibrary::load(source + "/rules/outlines");
+  const auto data = levels::parseLevel(levels::readJsonFile(source + "/levels/data/" + file), file, outlines);
+  for (const auto& m : data.machinery) {
+    if (m.kind != "detonator") continue;
+    const auto& at = m.params.at("topLeft");
+    const auto& size = m.params.at("size");
+    return levels::Point{at[0].get<double>() + size[0].get<double>() / 2,
+                         at[1].get<double>() + size[1].get<double>() / 2};
+  }
+  return std::nullopt;
 }
 constexpr size_t kBeamWidth = 3;  // sequences carried on to the next shot
 constexpr size_t kRefined = 4;    // best candidates refined at each depth
@@ -146,9 +176,10 @@ struct Search {
 
 // A beam of the most promising shot sequences: each depth tries every grid
 // shot after each of them, then refines around the best ones.
-Search search(solver::WorkerPool& workers, int level, int maxShots, bool reverse) {
+Search search(solver::WorkerPool& workers, int level, int maxShots, bool reverse,
+              const std::optional<levels::Point>& detonator) {
   Search out;
-  const std::vector<Shot> shots = coarseGrid(reverse);
+  const std::vector<Shot> shots = coarseGrid(reverse, detonator);
   std::vector<Candidate> coarse = extend({}, shots);
   playAll(workers, coarse, out.candidates);
   std::vector<Candidate> played = coarse;
@@ -173,7 +204,13 @@ Search search(solver::WorkerPool& workers, int level, int maxShots, bool reverse
     for (const auto& p : beam(kRefined, pool)) {
       std::vector<Shot> prefix(p.begin(), p.end() - 1);
       const Shot& s = p.back();
-      auto around = extend(prefix, grid(s.angle - 2, s.angle + 2, 1, s.power - 0.1, s.power + 0.1, 0.05));
+      auto near = grid(s.angle - 2, s.angle + 2, 1, s.power - 0.1, s.power + 0.1, 0.05);
+      for (Shot& n : near) {
+        n.tapAfter = s.tapAfter;
+        n.tapX = s.tapX;
+        n.tapY = s.tapY;
+      }
+      auto around = extend(prefix, near);
       fine.insert(fine.end(), around.begin(), around.end());
     }
     playAll(workers, fine, out.candidates);
@@ -197,7 +234,7 @@ int main(int argc, char** argv) {
   Search found;
   {
     solver::WorkerPool workers(o.level, o.jobs, work);
-    found = search(workers, o.level, maxShots, row.reverse == 1);
+    found = search(workers, o.level, maxShots, row.reverse == 1, detonatorOf(o.source, o.level));
   }
   fs::remove_all(work);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -12,6 +12,8 @@ std::string scriptFor(const std::vector<Shot>& shots, bool withDump) {
   for (size_t i = 0; i < shots.size(); ++i) {
     last = shots[i].at >= 0 ? shots[i].at : kFirstShotMs + static_cast<double>(i) * kShotSpacingMs;
     s << last << " shot " << shots[i].angle << " " << shots[i].power << "\n";
+    if (shots[i].tapAfter >= 0)
+      s << last + shots[i].tapAfter << " tap " << shots[i].tapX << " " << shots[i].tapY << "\n";
   }
   const double end = last + kSettleMs;
   if (withDump) s << end << " dump -\n";

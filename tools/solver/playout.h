@@ -14,6 +14,10 @@ struct Shot {
   // schedule below. Stored solutions give every moment (a level whose
   // blocks move wants its shots timed to them).
   double at = -1;
+  // A level with a detonator: a tap at (tapX, tapY) this long after the
+  // shot sets the potato off where it flies; below 0, no tap.
+  double tapAfter = -1;
+  double tapX = 0, tapY = 0;
 };
 
 struct Playout {

@@ -32,9 +32,12 @@ std::vector<Shot> storedSolution(int level) {
     double t = 0;
     std::string verb;
     Shot shot;
-    if (s >> t >> verb && verb == "shot" && s >> shot.angle >> shot.power) {
+    if (!(s >> t >> verb)) continue;
+    if (verb == "shot" && s >> shot.angle >> shot.power) {
       shot.at = t;
       shots.push_back(shot);
+    } else if (verb == "tap" && !shots.empty() && s >> shots.back().tapX >> shots.back().tapY) {
+      shots.back().tapAfter = t - shots.back().at;  // a detonator's tap belongs to the shot before it
     }
   }
   return shots;
