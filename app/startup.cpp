@@ -4,11 +4,14 @@
 #include "app/keys.h"
 #include "app/scene_table.h"
 #include "engine/engine.h"
+#include "levels/reader/data_files.h"
 #include "rules/app_audio.h"
 
 namespace app {
 
 void startUp(engine::Engine& engine, const std::string& startScene) {
+  // Level data goes with the assets, so a copy of both can be tried as it is.
+  levels::lookForDataNear(engine::assetDir());
   rules::AppAudio& audio = rules::appAudio();
   if (engine.audio().otherAudioPlaying()) {
     engine.audio().setAmbient();

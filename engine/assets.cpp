@@ -1,9 +1,15 @@
 #include "engine/assets.h"
 
+#include <SDL_image.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -25,7 +31,55 @@ bool cachedExists(const std::string& path) {
   known.emplace(path, ok);
   return ok;
 }
+
+// The file's first bytes: the PNG signature, then the header chunk with
+// the width and height (big-endian).
+constexpr std::array<unsigned char, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr size_t kPngHeaderBytes = 24;
+
+uint32_t bigEndian(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+[[noreturn]] void badImage(const std::string& path, const std::string& why) {
+  throw FatalError("cannot load the image " + path + ": " + why);
+}
+
+// Reads the size the file declares, without decoding it.
+void checkPngHeader(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) badImage(path, std::strerror(errno));
+  std::array<unsigned char, kPngHeaderBytes> head{};
+  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  if (in.bad()) badImage(path, std::strerror(errno));
+  const auto got = static_cast<size_t>(in.gcount());
+  if (got < kPngSignature.size() || !std::equal(kPngSignature.begin(), kPngSignature.end(), head.begin()))
+    badImage(path, got == 0 ? "the file is empty" : "not a PNG file");
+  if (got < kPngHeaderBytes || std::memcmp(head.data() + 12, "IHDR", 4) != 0) badImage(path, "no PNG header");
+  const uint32_t w = bigEndian(head.data() + 16), h = bigEndian(head.data() + 20);
+  if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide)
+    badImage(path, "it declares " + std::to_string(w) + " x " + std::to_string(h) + " pixels; at most " +
+                       std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) + " are allowed");
+}
+
+bool isImage(const std::string& file) { return fs::path(file).extension() == ".png"; }
+
+// Every image is decoded once when first asked for, so a broken one ends
+// the run where it is named, not as a black picture later.
+void requireDecodable(const std::string& path) {
+  static std::unordered_set<std::string> good;
+  if (good.count(path)) return;
+  SDL_FreeSurface(loadImage(path));
+  good.insert(path);
+}
 }  // namespace
+
+SDL_Surface* loadImage(const std::string& path) {
+  checkPngHeader(path);
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) badImage(path, std::string("it does not decode (") + IMG_GetError() + ")");
+  return s;
+}
 
 void setAssetDir(const std::string& dir) { dirRef() = dir; }
 
@@ -65,6 +119,7 @@ bool assetExists(const std::string& file) { return cachedExists(assetPath(file))
 
 void requireAsset(const std::string& file) {
   if (!assetExists(file)) throw FatalError("missing asset file " + assetPath(file));
+  if (isImage(file)) requireDecodable(assetPath(file));
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 // Where the game's images and sounds are, and what happens when one is
-// missing: a missing asset is a fatal error naming the file.
+// missing or broken: a fatal error naming the file.
 #pragma once
 
 #include <stdexcept>
 #include <string>
+
+struct SDL_Surface;
 
 namespace engine {
 
@@ -22,7 +24,15 @@ std::string assetPath(const std::string& file);
 // The "@2x" file where the scale asks for it and it exists, else the plain one.
 std::string assetPathForScale(const std::string& file, double scale);
 bool assetExists(const std::string& file);
-// Throws FatalError when the file is missing.
+// Throws FatalError when the file is missing, and for an image, when it
+// does not decode or is larger than kMaxImageSide on a side.
 void requireAsset(const std::string& file);
+
+// No picture of the game comes near this; a file that claims more is
+// refused before any memory is set aside for it.
+inline constexpr int kMaxImageSide = 4096;
+// Decodes a PNG file (a path, not an asset name); the caller frees the
+// surface. Throws FatalError naming the file when it cannot.
+SDL_Surface* loadImage(const std::string& path);
 
 }  // namespace engine

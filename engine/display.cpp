@@ -304,12 +304,9 @@ bool naturalImageSize(const std::string& file, int& w, int& h) {
   auto path = assetPath(file);
   auto it = cache.find(path);
   if (it == cache.end()) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    std::pair<int, int> size{0, 0};
-    if (s) {
-      size = {s->w, s->h};
-      SDL_FreeSurface(s);
-    }
+    SDL_Surface* s = loadImage(path);
+    std::pair<int, int> size{s->w, s->h};
+    SDL_FreeSurface(s);
     it = cache.emplace(path, size).first;
   }
   w = it->second.first;

@@ -23,9 +23,19 @@ class EventLog {
   // Writes {"t": now, "event": name, ...fields}.
   void write(const std::string& event, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
   void flush();
+  // Flushes and closes the file; the last chance to learn of a write error.
+  void close();
+  // Why a write failed (the first failure), or empty when every write went
+  // through. Writing goes on after a failure; the run reports it at its end.
+  const std::string& error() const { return error_; }
+  const std::string& path() const { return path_; }
 
  private:
+  void noteError();
+
   FILE* out_ = nullptr;
+  std::string path_ = "-";
+  std::string error_;
   bool ownsFile_ = false;
   const Clock* clock_ = nullptr;
 };

@@ -119,7 +119,7 @@ SDL_Surface* Renderer::sheetPixels(const std::string& sheet) {
   auto it = sheets_.find(sheet);
   if (it != sheets_.end()) return it->second;
   SDL_Surface* pixels = nullptr;
-  if (SDL_Surface* loaded = IMG_Load(assetPath(sheet).c_str())) {
+  if (SDL_Surface* loaded = loadImage(assetPath(sheet))) {
     pixels = SDL_ConvertSurfaceFormat(loaded, pictureFormat(), 0);
     SDL_FreeSurface(loaded);
   }
@@ -199,9 +199,9 @@ SDL_Texture* Renderer::texture(const std::string& file, const std::string& mask,
   const std::string key = key_;
   const std::string path = assetPathForScale(file, scale);
   SDL_Texture* tex = nullptr;
-  if (SDL_Surface* s = IMG_Load(path.c_str())) {
+  if (SDL_Surface* s = loadImage(path)) {
     if (!mask.empty()) {
-      if (SDL_Surface* m = IMG_Load(assetPath(mask).c_str())) {
+      if (SDL_Surface* m = loadImage(assetPath(mask))) {
         SDL_Surface* masked = applyMask(s, m);
         SDL_FreeSurface(m);
         SDL_FreeSurface(s);

@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -29,9 +32,20 @@ constexpr int kMouseFinger = 0;
 std::vector<ScriptCommand> loadScript(const std::string& path) {
   if (path.empty()) return {};
   if (path == "-") return parseScript(std::cin);
+  // A folder opens like a file on some systems and then reads as empty.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw ScriptError("cannot read the script " + path + ": it is a folder");
   std::ifstream in(path);
-  if (!in) throw ScriptError("cannot read the script " + path);
-  return parseScript(in);
+  if (!in) throw ScriptError("cannot read the script " + path + ": " + std::strerror(errno));
+  auto script = parseScript(in);
+  if (in.bad()) throw ScriptError("cannot read the script " + path + ": " + std::strerror(errno));
+  return script;
+}
+
+// A run whose event log lost lines has not done what it was asked to.
+void requireWholeLog(EventLog& log) {
+  log.close();
+  if (!log.error().empty()) throw FatalError("cannot write the event log " + log.path() + ": " + log.error());
 }
 
 class SdlSession {
@@ -172,9 +186,14 @@ class PlaceKeeper {
 int runHeadless(const RuntimeOptions& o, const GameHooks& hooks, std::vector<ScriptCommand> script) {
   SdlSession sdl(0);
   HeadlessSession session(o, hooks, std::move(script));
+  // Tools and tests ask for a scene to play it: the menu in its place
+  // would answer another question.
+  if (!o.scene.empty() && session.engine().scenes().current() != o.scene)
+    throw FatalError("the scene " + o.scene + " could not be built");
   const double until = o.untilMs.value_or(session.lastScriptTime() + kDefaultTailMs);
   session.runUntil(until);
   session.finish();
+  requireWholeLog(session.engine().log());
   return 0;
 }
 
@@ -267,6 +286,7 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
   if (!saveWindowGeometry(geometryFile, renderer->geometry()))
     console("warning: cannot remember the window's size in " + geometryFile);
   logRunEnd(engine, started, lastFrameMs);
+  requireWholeLog(engine.log());
   return 0;
 }
 }  // namespace

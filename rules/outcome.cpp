@@ -24,8 +24,9 @@ void recordProgress(int reached) {
   RulesModule& m = rulesModule();
   if (!m.store) m.store = property::init();
   property::Store& store = *m.store;
-  double stored = store.getProperty(property::kLastLevel, reached - 1).asNumber().value_or(0);
-  if (stored < reached) {
+  // Compared as the chooser reads it: a stored value that is no level
+  // number opens level 1 there, so it must not hold progress back here.
+  if (property::lastLevel(store, reached - 1) < reached) {
     store.setProperty(property::kLastLevel, std::min(reached, kLastLevel));
     store.SaveToFile();
   }

@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev libmp3lame-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout, then builds (warnings as
 # errors) and runs every test twice: a normal build, and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz
+# target for a few seconds on its committed corpus.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -17,3 +18,5 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 bash "$root/scripts/build.sh" build-asan -DGORVANTA_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 (cd "$root/build-asan" && ctest --output-on-failure -j"$jobs")
+
+bash "$root/scripts/fuzz.sh" "${GORVANTA_FUZZ_SECONDS:-5}"

@@ -117,16 +117,21 @@ Value Store::getProperty(const std::string& key, Value fallback) {
 }
 
 bool Store::SaveToFile() {
-  std::string text;
-  for (const auto& [key, value] : table_) text += key + "=" + value.text() + "\n";
-  const std::string saving = path_ + kSavingSuffix;
-  bool ok = writeDurably(saving, text);
-  if (ok) {
-    ok = std::rename(saving.c_str(), path_.c_str()) == 0;
+  bool ok = false;
+  // A store that could not read its file must not write the table over
+  // what it holds: the player's progress and settings would be lost.
+  if (!unreadFile_) {
+    std::string text;
+    for (const auto& [key, value] : table_) text += key + "=" + value.text() + "\n";
+    const std::string saving = path_ + kSavingSuffix;
+    ok = writeDurably(saving, text);
     if (ok) {
-      syncFolder(path_);
-    } else {
-      std::remove(saving.c_str());
+      ok = std::rename(saving.c_str(), path_.c_str()) == 0;
+      if (ok) {
+        syncFolder(path_);
+      } else {
+        std::remove(saving.c_str());
+      }
     }
   }
   if (!ok) engine::console("Error occurred");
@@ -137,10 +142,14 @@ bool Store::SaveToFile() {
 
 void Store::GetFromFile() { load(false); }
 
-void Store::load(bool quietWhenUnopened) {
+void Store::load(bool quietWhenMissing) {
   FILE* f = std::fopen(path_.c_str(), "rb");
   if (!f) {
-    if (!quietWhenUnopened) engine::console("err " + path_ + ": " + std::strerror(errno));
+    const int reason = errno;
+    // Only a file that is not there is nothing to lose; one that is there
+    // but will not open still holds the player's values.
+    if (reason != ENOENT) unreadFile_ = true;
+    if (reason != ENOENT || !quietWhenMissing) engine::console("err " + path_ + ": " + std::strerror(reason));
     return;
   }
   std::string content;
@@ -151,6 +160,7 @@ void Store::load(bool quietWhenUnopened) {
   const int reason = errno;
   std::fclose(f);
   if (failed) {
+    unreadFile_ = true;
     engine::console("err " + path_ + ": " + std::strerror(reason));
     return;
   }
@@ -170,7 +180,8 @@ void Store::applyLine(const std::string& line) {
 
 Store init() {
   Store store(engine::Engine::current().documentPath(kFileName));
-  // No file yet (the first start) is no failure: nothing is printed.
+  // No file yet (the first start) is no failure: nothing is printed. A file
+  // that is there but cannot be read is reported, and never saved over.
   store.load(true);
   return store;
 }

@@ -58,11 +58,14 @@ class Store {
   Value getProperty(const std::string& key, Value fallback = Value());
   // Rewrites the whole file from the table. The old file is replaced only
   // once the new one is complete on disk, so a failed or interrupted save
-  // leaves it as it was. On failure prints "Error occurred"; returns
+  // leaves it as it was. A store that found its file but could not read it
+  // never writes over it. On failure prints "Error occurred"; returns
   // whether the file was written.
   bool SaveToFile();
   // Adds the file's lines to the table, later lines winning. When the file
-  // cannot be read prints "err " and the reason and leaves the table as it was.
+  // cannot be read prints "err ", the path and the reason, and leaves the
+  // table as it was; unless the file is simply not there, the store will
+  // not save over it from then on.
   void GetFromFile();
 
   const std::map<std::string, Value>& properties() const { return table_; }
@@ -70,11 +73,12 @@ class Store {
 
  private:
   friend Store init();
-  void load(bool quietWhenUnopened);
+  void load(bool quietWhenMissing);
   void applyLine(const std::string& line);
 
   std::map<std::string, Value> table_;
   std::string path_;
+  bool unreadFile_ = false;  // the file is there but could not be read
 };
 
 // A new store over "defaults", loaded from it when the file exists.

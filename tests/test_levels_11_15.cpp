@@ -118,7 +118,7 @@ TEST_F(Levels11To15, WheelPairsThrowWhatEntersTheGapToTheirSide) {
 TEST_F(Levels11To15, Level12StripSwallowsPotatoesButKeepsFigures) {
   enterChanged(12, [](json& doc) {
     for (auto& o : doc["objects"])
-      if (o.value("group", "") == "targets" && o["at"][0] == 303.5) o["at"] = {150, 260};
+      if (o.value("group", "") == "targets" && o.contains("at") && o["at"][0] == 303.5) o["at"] = {150, 260};
   });
   play("1100 shot -10 0.9\n4000 dump -\n");
   auto d = dump();

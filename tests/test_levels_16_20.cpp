@@ -226,7 +226,7 @@ TEST_F(Levels16To20, Level19BlockTurnsDynamicWhenAPotatoTouchesIt) {
 TEST_F(Levels16To20, Level19PitTakesAFallingFigure) {
   enterChanged(19, [](json& doc) {
     for (auto& o : doc["objects"])
-      if (o.value("group", "") == "targets" && o["at"][0] == 290) o["at"] = {262, 200};
+      if (o.value("group", "") == "targets" && o.contains("at") && o["at"][0] == 290) o["at"] = {262, 200};
   });
   play("1100 shot -10 0.6\n9000 dump -\n");
   auto d = dump();

@@ -166,7 +166,8 @@ TEST_F(Levels6To10, Level9LightFigureFallsOffThePostAtTheSlightestPush) {
     SetUp();
     enterChanged(9, [&](json& doc) {
       for (auto& o : doc["objects"])
-        if (c.density && o.value("group", "") == "targets" && o["at"][1] == 140) o["body"]["density"] = *c.density;
+        if (c.density && o.value("group", "") == "targets" && o.contains("at") && o["at"][1] == 140)
+          o["body"]["density"] = *c.density;
     });
     play("1100 shot -60 2.0\n8000 dump -\n");
     auto d = dump();

@@ -85,9 +85,13 @@ TEST_F(Outcome, WinningRaisesTheProgressOnlyAboveWhatIsStored) {
     int level;
     const char* stored;
     bool saves;
-  } cases[] = {{7, "lastLevel=7\n", true}, {3, "lastLevel=12\n", false}};
+  } cases[] = {{7, "lastLevel=7\n", true},
+               {3, "lastLevel=12\n", false},
+               {3, "lastLevel=41\n", true},
+               {3, "lastLevel=100\n", true},
+               {3, "lastLevel=5.5\n", true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.level);
+    SCOPED_TRACE(c.stored);  // the chooser reads 41, 100 and 5.5 as 1: they hold back nothing
     fresh();
     writeDefaults(c.stored);
     const std::string next = "level" + std::to_string(c.level + 1);

@@ -1,21 +1,27 @@
 // A long, seeded game of random gestures and taps from level 1 on: drags
 // with jumps and stops at the edges, cancels, two fingers, quick re-touches,
 // aimed shots, taps anywhere and on every tap area of the level and its
-// overlays. Whatever scene is on is played on; the menus give way to level
-// 1 again. After every frame the rules' invariants must hold.
+// overlays. Whatever scene is on is played on; the menus give way to the
+// next level that has data, in turn, so that every level is played. After
+// every frame the rules' invariants must hold.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <random>
 #include <sstream>
 
 #include "game_fixture.h"
 #include "hud/counter.h"
+#include "levels/reader/catalogue.h"
+#include "levels/reader/data_files.h"
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
 
 namespace {
 
-constexpr int kGestures = 20000;
+constexpr int kGestures = 60000;  // GORVANTA_SOAK_GESTURES asks for another number
 constexpr uint32_t kSeed = 20261222;
 
 // Where the level's and the overlays' tap areas are.
@@ -106,7 +112,16 @@ class Gestures {
 
 struct Tally {
   int frames = 0, levelVisits = 0;
+  std::map<int, int> visitsByLevel;
 };
+
+// The levels the game has data for, in order.
+std::vector<int> builtLevels() {
+  std::vector<int> out;
+  for (int n = 1; n <= levels::kLevelCount; ++n)
+    if (std::filesystem::exists(levels::dataPath("levels/level" + std::to_string(n) + ".json"))) out.push_back(n);
+  return out;
+}
 
 class Soak : public GameFixture {
  protected:
@@ -115,7 +130,10 @@ class Soak : public GameFixture {
     auto& scenes = eng().scenes();
     const std::string& scene = scenes.current();
     if (scene == "mainMenu" || scene == "levelsChooser" || scene == "settings") {
-      if (!reentering_) scenes.gotoScene("level1");
+      if (!reentering_) {
+        next_ = (next_ + 1) % built_.size();
+        scenes.gotoScene("level" + std::to_string(built_[next_]));
+      }
       reentering_ = true;
       return;
     }
@@ -129,6 +147,7 @@ class Soak : public GameFixture {
       visit_ = scenes.currentGroup();
       lastScore_ = s.gameScore;
       ++tally.levelVisits;
+      ++tally.visitsByLevel[s.currentLevel];
     }
     const double t = eng().now();
     ASSERT_GE(hud::shots().getScore(), 0) << "at " << t;
@@ -151,7 +170,9 @@ class Soak : public GameFixture {
         std::printf("%s\n", e.dump().c_str());
   }
 
-  bool reentering_ = false;  // level 1 has been asked for, from a menu
+  const std::vector<int> built_ = builtLevels();
+  size_t next_ = 0;          // the level of built_ that a menu gave way to last
+  bool reentering_ = false;  // a level has been asked for, from a menu
   std::weak_ptr<engine::Group> visit_;
   int lastScore_ = 0;
 };
@@ -162,7 +183,9 @@ TEST_F(Soak, ThousandsOfRandomGesturesKeepTheRulesInvariants) {
   Gestures gestures(kSeed);
   Tally tally;
   double t = 1100;
-  for (int g = 0; g < kGestures; ++g) {
+  const char* asked = std::getenv("GORVANTA_SOAK_GESTURES");
+  const int played = asked ? std::max(1, std::atoi(asked)) : kGestures;
+  for (int g = 0; g < played; ++g) {
     session().queue(gestures.next(t));
     while (eng().now() <= t) {
       ASSERT_TRUE(session().frame());
@@ -176,13 +199,18 @@ TEST_F(Soak, ThousandsOfRandomGesturesKeepTheRulesInvariants) {
   std::printf(
       "soak: %d gestures, %.1f virtual minutes, %d frames, %d level visits, %zu shots, %zu blasts, "
       "%zu outcomes, %.1f s\n",
-      kGestures, eng().now() / 60000, tally.frames, tally.levelVisits, count("fire"), count("blast"), count("outcome"),
+      played, eng().now() / 60000, tally.frames, tally.levelVisits, count("fire"), count("blast"), count("outcome"),
       seconds);
   // The game was really played: shots, blasts, outcomes and new visits.
   EXPECT_GT(count("fire"), 800u);
   EXPECT_GT(count("blast"), 300u);
   EXPECT_GT(count("outcome"), 200u);
   EXPECT_GT(tally.levelVisits, 200);
+  std::printf("soak: visits by level:");
+  for (const auto& [level, visits] : tally.visitsByLevel) std::printf(" %d:%d", level, visits);
+  std::printf("\n");
+  ASSERT_FALSE(built_.empty());
+  for (int level : built_) EXPECT_GT(tally.visitsByLevel[level], 10) << "level " << level;
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 namespace levels {
 
 namespace {
+// Places, speeds and times of machines: far beyond any level, and well
+// within what Box2D's floats carry.
+constexpr Range kMachineNumbers{-1e6, 1e6};
+
 const char* typeName(BodySpec::Type t) {
   switch (t) {
     case BodySpec::Type::Dynamic: return "dynamic";
@@ -20,12 +24,12 @@ MachineArgs::MachineArgs(const MachinerySpec& spec, const LevelData& level)
 
 double MachineArgs::number(const char* key) const {
   read_.insert(key);
-  return fields_.number(key);
+  return fields_.number(key, kMachineNumbers);
 }
 
 double MachineArgs::number(const char* key, double fallback) const {
   read_.insert(key);
-  return fields_.number(key, fallback);
+  return fields_.number(key, fallback, kMachineNumbers);
 }
 
 double MachineArgs::positive(const char* key) const {
@@ -40,7 +44,7 @@ double MachineArgs::positive(const char* key, double fallback) const {
 
 Point MachineArgs::point(const char* key) const {
   read_.insert(key);
-  return fields_.point(key);
+  return fields_.point(key, kMachineNumbers);
 }
 
 std::vector<double> MachineArgs::numbers(const char* key, size_t least) const {
@@ -51,7 +55,12 @@ std::vector<double> MachineArgs::numbers(const char* key, size_t least) const {
       !std::all_of(v.begin(), v.end(), [](const auto& n) { return n.is_number(); }))
     fail(key, "must list at least " + std::to_string(least) + " numbers");
   std::vector<double> out;
-  for (const auto& n : v) out.push_back(n.get<double>());
+  for (const auto& n : v) {
+    const double x = n.get<double>();
+    if (!(x >= kMachineNumbers.low && x <= kMachineNumbers.high))
+      fail(key, "must list numbers from -1000000 to 1000000");
+    out.push_back(x);
+  }
   return out;
 }
 

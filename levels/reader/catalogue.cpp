@@ -7,6 +7,12 @@
 
 namespace levels {
 
+namespace {
+constexpr int kMaxShots = 99;
+// Where the gun, the arrow and the counters may stand: on the stage or near it.
+constexpr Range kStageReach{-1000, 1000};
+}  // namespace
+
 std::vector<CatalogueRow> readCatalogue(const std::string& path) {
   nlohmann::json doc = readJsonFile(path);
   if (!doc.is_array() || doc.size() != kLevelCount)
@@ -15,18 +21,17 @@ std::vector<CatalogueRow> readCatalogue(const std::string& path) {
   for (size_t i = 0; i < doc.size(); ++i) {
     Fields f(doc[i], path + ": row " + std::to_string(i + 1));
     CatalogueRow r;
-    r.level = f.whole("level");
+    r.level = f.whole("level", {1, kLevelCount});
     if (r.level != static_cast<int>(i) + 1) f.fail("level", "rows must run 1 to 40 in order");
-    r.shots = f.whole("shots");
-    if (r.shots < 1) f.fail("shots", "must be at least 1");
-    r.reverse = f.whole("reverse");
-    if (r.reverse != 0 && r.reverse != 1) f.fail("reverse", "must be 0 or 1");
-    r.spawn = f.point("spawn");
-    r.arrow = f.point("arrow");
-    r.gun = f.optionalPoint("gun");
-    r.score = f.point("score");
-    r.shotsCounter = f.point("shotsCounter");
-    r.timer = f.optionalPoint("timer");
+    r.shots = f.whole("shots", {1, kMaxShots});
+    r.reverse = f.whole("reverse", {0, 1});
+    r.spawn = f.point("spawn", kStageReach);
+    r.arrow = f.point("arrow", kStageReach);
+    r.gun = f.optionalPoint("gun", kStageReach);
+    r.score = f.point("score", kStageReach);
+    r.shotsCounter = f.point("shotsCounter", kStageReach);
+    r.timer = f.optionalPoint("timer", kStageReach);
+    f.refuseUnknown();
     rows.push_back(r);
   }
   return rows;

@@ -6,14 +6,31 @@ namespace levels {
 
 namespace fs = std::filesystem;
 
+namespace {
+std::string& assetsNear() {
+  static std::string dir;
+  return dir;
+}
+
+bool holdsLevels(const fs::path& dir) { return fs::is_directory(dir / "levels"); }
+}  // namespace
+
+void lookForDataNear(const std::string& assets) { assetsNear() = assets; }
+
 std::string dataDir() {
-  static const std::string dir = [] {
+  if (!assetsNear().empty()) {
+    fs::path assets = fs::path(assetsNear()).lexically_normal();
+    if (assets.filename().empty()) assets = assets.parent_path();  // a trailing "/"
+    if (holdsLevels(assets / "data")) return (assets / "data").string();
+    if (holdsLevels(assets.parent_path() / "data")) return (assets.parent_path() / "data").string();
+  }
+  static const std::string fallback = [] {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::is_directory(exe.parent_path() / "data" / "levels")) return (exe.parent_path() / "data").string();
+    if (!ec && holdsLevels(exe.parent_path() / "data")) return (exe.parent_path() / "data").string();
     return std::string(GORVANTA_BUILD_DATA_DIR);
   }();
-  return dir;
+  return fallback;
 }
 
 std::string dataPath(const std::string& relative) { return (fs::path(dataDir()) / relative).string(); }

@@ -14,6 +14,24 @@ namespace {
 constexpr std::array kGroups = {"targets", "dynamites", "boxes", "fence3"};
 constexpr std::array kArts = {"earth", "rock", "wood", "plank", "metal", "spring", "bush", "tree", "none"};
 
+// What the physics world is given stays where Box2D computes safely (its
+// floats, its polygon and mass checks) and where a level still plays in
+// real time: every number has its range, and so has the count of bodies.
+constexpr Range kPlace{-5000, 5000};   // px, any point of an object
+constexpr Range kSize{0, 5000};        // px, width and height
+constexpr double kMinBodySide = 0.05;  // px: a thinner box has no area Box2D can weigh
+constexpr Range kRadius{1, 1000};      // px
+constexpr Range kRotation{-3600, 3600};
+constexpr Range kTurnSpeed{-3600, 3600};  // degrees per second
+constexpr Range kFriction{0, 1000};
+constexpr Range kBounce{0, 1};
+constexpr Range kDensity{0.0001, 1000};
+constexpr Range kBlastRadius{0, 1000};
+constexpr Range kBoxForce{0, 100000};
+constexpr size_t kMaxBodies = 200;
+constexpr size_t kMaxBodyParts = 64;
+constexpr size_t kMaxObjects = 1000;
+
 template <size_t N>
 bool among(const std::array<const char*, N>& names, const std::string& s) {
   return std::any_of(names.begin(), names.end(), [&](const char* n) { return s == n; });
@@ -32,15 +50,14 @@ BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::stri
   if (!j.is_object()) throw DataError(where + ": field \"body\": must be an object");
   BodySpec b;
   b.type = bodyType(f);
-  b.friction = f.number("friction", 0.3);
-  b.bounce = f.number("bounce", 0);
-  b.density = f.number("density", 1);
+  b.friction = f.number("friction", 0.3, kFriction);
+  b.bounce = f.number("bounce", 0, kBounce);
+  b.density = f.number("density", 1, kDensity);
   b.sensor = f.flag("sensor", false);
-  b.angularVelocity = f.number("angularVelocity", 0);
+  b.angularVelocity = f.number("angularVelocity", 0, kTurnSpeed);
   if (b.angularVelocity != 0 && b.type != BodySpec::Type::Kinematic)
     f.fail("angularVelocity", "only a kinematic body turns at a set speed");
-  if (b.friction < 0) f.fail("friction", "must not be negative");
-  if (b.density <= 0) f.fail("density", "must be above 0");
+  f.allow({"outlines"});
   if (f.has("family")) {
     std::string stem = f.text("family");
     if (!lib.hasFamily(stem)) f.fail("family", "no outline family named \"" + stem + "\"");
@@ -52,6 +69,9 @@ BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::stri
       b.outlines.push_back(n.get<std::string>());
     }
   }
+  if (b.outlines.size() > kMaxBodyParts)
+    f.fail(f.has("family") ? "family" : "outlines",
+           "a body has at most " + std::to_string(kMaxBodyParts) + " parts, not " + std::to_string(b.outlines.size()));
   std::string shape = f.text("shape", b.outlines.empty() ? "" : "outlines");
   if (shape.empty()) shape = o.type == ObjectSpec::Type::Circle ? "circle" : "rect";
   if (shape == "outlines") {
@@ -59,16 +79,18 @@ BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::stri
     b.shape = BodySpec::Shape::Outlines;
   } else if (shape == "circle") {
     b.shape = BodySpec::Shape::Circle;
-    b.radius = f.number("radius", o.radius);
-    if (b.radius <= 0) f.fail("radius", "a circle body needs a radius above 0");
+    if (!f.has("radius") && o.radius <= 0) f.fail("radius", "a circle body needs a radius");
+    b.radius = f.has("radius") ? f.number("radius", kRadius) : o.radius;
   } else if (shape == "rect") {
     b.shape = BodySpec::Shape::Rect;
-    if (o.width <= 0 || o.height <= 0) f.fail("shape", "a rectangle body needs an object with a size");
+    if (o.width < kMinBodySide || o.height < kMinBodySide)
+      f.fail("shape", "a rectangle body needs an object at least 0.05 px wide and high");
   } else {
     f.fail("shape", "must be rect, circle or outlines");
   }
   if (o.type == ObjectSpec::Type::Anchor && b.shape != BodySpec::Shape::Outlines)
     f.fail("shape", "an anchor carries outlines only");
+  f.refuseUnknown();
   return b;
 }
 
@@ -100,7 +122,7 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where, const 
   o.group = f.text("group");
   o.id = f.text("id");
   o.art = f.text("art");
-  o.rotation = f.number("rotation", 0);
+  o.rotation = f.number("rotation", 0, kRotation);
   if (!o.group.empty() && !isGroupName(o.group)) f.fail("group", "must be targets, dynamites, boxes or fence3");
   std::string ref = f.text("refPoint", "center");
   if (ref == "bottomCenter") {
@@ -110,8 +132,7 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where, const 
   }
   if (!o.art.empty() && !among(kArts, o.art)) f.fail("art", "no art style \"" + o.art + "\"");
   auto size = [&] {
-    Point s = f.point("size");
-    if (s.x < 0 || s.y < 0) f.fail("size", "must not be negative");
+    Point s = f.point("size", kSize);
     o.width = s.x;
     o.height = s.y;
   };
@@ -120,37 +141,39 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where, const 
     o.file = f.text("file");
     if (o.file.empty()) f.fail("file", "an image needs a file");
     size();
-    Point at = f.point("at");
+    Point at = f.point("at", kPlace);
     o.x = at.x;
     o.y = at.y;
   } else if (type == "rect") {
     o.type = ObjectSpec::Type::Rect;
     size();
-    Point tl = f.point("topLeft");
+    Point tl = f.point("topLeft", kPlace);
     o.x = tl.x + o.width / 2;
     o.y = tl.y + o.height / 2;
   } else if (type == "circle") {
     o.type = ObjectSpec::Type::Circle;
-    o.radius = f.number("radius");
-    if (o.radius <= 0) f.fail("radius", "must be above 0");
-    Point at = f.point("at");
+    o.radius = f.number("radius", kRadius);
+    Point at = f.point("at", kPlace);
     o.x = at.x;
     o.y = at.y;
   } else if (type == "anchor") {
     o.type = ObjectSpec::Type::Anchor;
-    Point at = f.point("at");
+    Point at = f.point("at", kPlace);
     o.x = at.x;
     o.y = at.y;
     if (!j.contains("body")) f.fail("body", "an anchor carries a body");
   } else if (type == "group") {
     o.type = ObjectSpec::Type::Group;
     if (o.group.empty()) f.fail("group", "a group entry names its group");
+    f.refuseUnknown();
     return o;
   } else {
     f.fail("type", "must be image, rect, circle, anchor or group");
   }
   // A rectangle turned about its lower end still gives its top-left corner.
   if (o.type == ObjectSpec::Type::Rect && o.ref == ObjectSpec::Ref::BottomCenter) o.y += o.height / 2;
+  f.allow({"body"});
+  f.refuseUnknown();
   if (j.contains("body")) o.body = parseBody(expandBody(j.at("body"), presets, f), o, where, lib);
   return o;
 }
@@ -183,16 +206,21 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where, const 
   if (!doc.is_object()) throw DataError(where + ": must hold one object");
   Fields f(doc, where);
   LevelData d;
-  d.level = f.whole("level");
+  d.level = f.whole("level", {1, kLevelCount});
   d.theme = f.text("theme", "meadow");
   const nlohmann::json presets = doc.value("bodies", nlohmann::json::object());
   if (!presets.is_object()) f.fail("bodies", "must map preset names to bodies");
   for (auto it = presets.begin(); it != presets.end(); ++it)
     if (!it.value().is_object()) f.fail("bodies", "the preset \"" + it.key() + "\" must be a body");
-  d.blastRadius = f.number("blastRadius", 0);
-  d.boxForceApply = f.number("boxForceApply", 0);
+  d.blastRadius = f.number("blastRadius", 0, kBlastRadius);
+  d.boxForceApply = f.number("boxForceApply", 0, kBoxForce);
+  f.allow({"bodies", "objects", "machinery"});
+  f.refuseUnknown();
   if (!doc.contains("objects") || !doc.at("objects").is_array()) f.fail("objects", "must be a list");
   const auto& objects = doc.at("objects");
+  if (objects.size() > kMaxObjects)
+    f.fail("objects",
+           "a level has at most " + std::to_string(kMaxObjects) + " objects, not " + std::to_string(objects.size()));
   for (size_t i = 0; i < objects.size(); ++i) {
     std::string label = where + ": object " + std::to_string(i + 1);
     if (objects[i].is_object() && objects[i].contains("name") && objects[i]["name"].is_string())
@@ -217,6 +245,9 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where, const 
       d.objects.insert(first, entry);
     }
   }
+  const auto bodies = std::count_if(d.objects.begin(), d.objects.end(), [](const ObjectSpec& o) { return o.body; });
+  if (static_cast<size_t>(bodies) > kMaxBodies)
+    f.fail("objects", "a level has at most " + std::to_string(kMaxBodies) + " bodies, not " + std::to_string(bodies));
   for (size_t i = 0; i < d.objects.size(); ++i) {
     const std::string& id = d.objects[i].id;
     if (!id.empty() && d.object(id) != &d.objects[i]) f.fail("objects", "the id \"" + id + "\" is given twice");
@@ -231,6 +262,12 @@ LevelData loadLevel(int level) {
   const std::string path = levelFilePath(level);
   LevelData d = parseLevel(readJsonFile(path), std::filesystem::path(path).filename().string());
   if (d.level != level) throw DataError(path + ": field \"level\": says " + std::to_string(d.level));
+  // A level is won when its last figure goes: without one it never ends.
+  if (std::none_of(d.objects.begin(), d.objects.end(),
+                   [](const ObjectSpec& o) { return o.group == "targets" && o.type != ObjectSpec::Type::Group; }))
+    throw DataError(path +
+                    ": field \"objects\": a level needs at least one target figure (an object of the group "
+                    "\"targets\")");
   return d;
 }
 

@@ -67,6 +67,7 @@ bool isGroupName(const std::string& g);
 // against the outline library).
 LevelData parseLevel(const nlohmann::json& doc, const std::string& where,
                      const OutlineLibrary& outlines = OutlineLibrary::get());
+// A level of the game: its file must say its number and hold a figure.
 LevelData loadLevel(int level);
 std::string levelFilePath(int level);
 

@@ -1,6 +1,7 @@
 #include "levels/reader/outline_library.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -8,10 +9,15 @@
 
 #include "engine/geometry/outline_check.h"
 #include "levels/reader/data_files.h"
+#include "levels/reader/json_fields.h"
 
 namespace levels {
 
 namespace fs = std::filesystem;
+
+namespace {
+constexpr double kMaxOutlineReach = 1000;  // px
+}  // namespace
 
 const OutlineLibrary& OutlineLibrary::get() {
   static const OutlineLibrary library = load(dataPath("outlines"));
@@ -27,13 +33,7 @@ OutlineLibrary OutlineLibrary::load(const std::string& folder) {
   if (ec) throw std::runtime_error("cannot read the outline folder " + folder + ": " + ec.message());
   std::sort(files.begin(), files.end());
   for (const auto& path : files) {
-    std::ifstream in(path);
-    nlohmann::json doc;
-    try {
-      doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-      throw std::runtime_error(path.string() + ": not valid JSON: " + e.what());
-    }
+    const nlohmann::json doc = readJsonFile(path.string());
     if (!doc.is_object()) throw std::runtime_error(path.string() + ": must hold one object of outlines");
     for (auto it = doc.begin(); it != doc.end(); ++it) lib.addFamily(path.string(), it.key(), it.value());
   }
@@ -55,6 +55,10 @@ const std::vector<std::string>& OutlineLibrary::family(const std::string& stem) 
 void OutlineLibrary::addFamily(const std::string& file, const std::string& stem, const nlohmann::json& value) {
   const std::string where = file + ": family \"" + stem + "\"";
   if (families_.count(stem)) throw std::runtime_error(where + " is defined twice");
+  if (value.is_object())
+    for (auto it = value.begin(); it != value.end(); ++it)
+      if (it.key() != "names" && it.key() != "outlines")
+        throw std::runtime_error(where + ": field \"" + it.key() + "\" is unknown here (known: names, outlines)");
   const nlohmann::json& list = value.is_object() ? value.value("outlines", nlohmann::json()) : value;
   if (!list.is_array() || list.empty()) throw std::runtime_error(where + " must list its outlines");
   std::vector<std::string> names;
@@ -76,6 +80,10 @@ void OutlineLibrary::addFamily(const std::string& file, const std::string& stem,
     if (!list[i].is_array()) throw std::runtime_error(at + " must be a list of numbers");
     for (const auto& v : list[i]) {
       if (!v.is_number()) throw std::runtime_error(at + " must be a list of numbers");
+      // Box2D works in floats: far-out vertices lose the outline's shape.
+      if (!(std::abs(v.get<double>()) <= kMaxOutlineReach))
+        throw std::runtime_error(at + " has a coordinate beyond " + std::to_string(int(kMaxOutlineReach)) +
+                                 " px from its centre");
       o.push_back(v.get<double>());
     }
     std::string problem = engine::validateOutline(o);
