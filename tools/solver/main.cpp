@@ -80,39 +80,57 @@ std::vector<Candidate> extend(const std::vector<Shot>& prefix, const std::vector
 
 // The coarse grid from flat to nearly upright, and a little downwards; with
 // the gun on the right (reverse) the same grid mirrored, leftwards.
-// With a detonator, every shot is also tried with a tap on it at a few
-// moments of its flight.
-std::vector<Shot> coarseGrid(bool reverse, const std::optional<levels::Point>& detonator) {
+// What of a level the search must know beyond its catalogue row.
+struct LevelTraits {
+  std::optional<levels::Point> detonator;  // the middle of its tap area
+  bool moving = false;                     // blocks or levers move on timers
+  bool countdown = false;
+};
+
+LevelTraits traitsOf(const std::string& source, int level) {
+  const std::string file = "level" + std::to_string(level) + ".json";
+  const auto outlines = levels::OutlineLibrary::load(source + "/rules/outlines");
+  const auto data = levels::parseLevel(levels::readJsonFile(source + "/levels/data/" + file), file, outlines);
+  LevelTraits t;
+  for (const auto& m : data.machinery) {
+    if (m.kind == "shuttle") t.moving = true;
+    if (m.kind == "countdown") t.countdown = true;
+    if (m.kind != "detonator") continue;
+    const auto& at = m.params.at("topLeft");
+    const auto& size = m.params.at("size");
+    t.detonator =
+        levels::Point{at[0].get<double>() + size[0].get<double>() / 2, at[1].get<double>() + size[1].get<double>() / 2};
+  }
+  return t;
+}
+
+// The coarse grid, leftwards with the gun on the right. Where blocks move,
+// every shot is also tried a little later in its slot; with a detonator,
+// also with a tap on it at a few moments of its flight.
+std::vector<Shot> coarseGrid(bool reverse, const LevelTraits& level) {
   std::vector<Shot> g = grid(-85, 20, 5, 0.6, 3.0, 0.2);
   if (reverse)
     for (Shot& s : g) s.angle = -180 - s.angle;
-  if (detonator) {
-    const size_t plain = g.size();
-    for (double after : {400.0, 700.0, 1000.0, 1300.0})
+  const size_t plain = g.size();
+  if (level.moving)
+    for (double wait : {300.0, 600.0, 900.0, 1200.0})
       for (size_t i = 0; i < plain; ++i) {
+        Shot later = g[i];
+        later.wait = wait;
+        g.push_back(later);
+      }
+  if (level.detonator) {
+    const size_t untapped = g.size();
+    for (double after : {400.0, 700.0, 1000.0, 1300.0})
+      for (size_t i = 0; i < untapped; ++i) {
         Shot tapped = g[i];
         tapped.tapAfter = after;
-        tapped.tapX = detonator->x;
-        tapped.tapY = detonator->y;
+        tapped.tapX = level.detonator->x;
+        tapped.tapY = level.detonator->y;
         g.push_back(tapped);
       }
   }
   return g;
-}
-
-// The middle of the level's detonator area, if it has one.
-std::optional<levels::Point> detonatorOf(const std::string& source, int level) {
-  const std::string file = "level" + std::to_string(level) + ".json";
-  const auto outlines = levels::OutlineLibrary::load(source + "/rules/outlines");
-  const auto data = levels::parseLevel(levels::readJsonFile(source + "/levels/data/" + file), file, outlines);
-  for (const auto& m : data.machinery) {
-    if (m.kind != "detonator") continue;
-    const auto& at = m.params.at("topLeft");
-    const auto& size = m.params.at("size");
-    return levels::Point{at[0].get<double>() + size[0].get<double>() / 2,
-                         at[1].get<double>() + size[1].get<double>() / 2};
-  }
-  return std::nullopt;
 }
 constexpr size_t kBeamWidth = 3;  // sequences carried on to the next shot
 constexpr size_t kRefined = 4;    // best candidates refined at each depth
@@ -176,10 +194,9 @@ struct Search {
 
 // A beam of the most promising shot sequences: each depth tries every grid
 // shot after each of them, then refines around the best ones.
-Search search(solver::WorkerPool& workers, int level, int maxShots, bool reverse,
-              const std::optional<levels::Point>& detonator) {
+Search search(solver::WorkerPool& workers, int level, int maxShots, bool reverse, const LevelTraits& traits) {
   Search out;
-  const std::vector<Shot> shots = coarseGrid(reverse, detonator);
+  const std::vector<Shot> shots = coarseGrid(reverse, traits);
   std::vector<Candidate> coarse = extend({}, shots);
   playAll(workers, coarse, out.candidates);
   std::vector<Candidate> played = coarse;
@@ -206,6 +223,7 @@ Search search(solver::WorkerPool& workers, int level, int maxShots, bool reverse
       const Shot& s = p.back();
       auto near = grid(s.angle - 2, s.angle + 2, 1, s.power - 0.1, s.power + 0.1, 0.05);
       for (Shot& n : near) {
+        n.wait = s.wait;
         n.tapAfter = s.tapAfter;
         n.tapX = s.tapX;
         n.tapY = s.tapY;
@@ -230,11 +248,15 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   const fs::path work = solver::scratchRoot() / ("gorvanta-solver-" + std::to_string(::getpid()));
   const levels::CatalogueRow row = catalogueRow(o);
+  const LevelTraits traits = traitsOf(o.source, o.level);
+  // On a countdown the shots come closer together, so that they all go well
+  // inside its time.
+  if (traits.countdown) solver::setShotSpacingMs(6000);
   const int maxShots = row.shots;
   Search found;
   {
     solver::WorkerPool workers(o.level, o.jobs, work);
-    found = search(workers, o.level, maxShots, row.reverse == 1, detonatorOf(o.source, o.level));
+    found = search(workers, o.level, maxShots, row.reverse == 1, traits);
   }
   fs::remove_all(work);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -5,12 +5,19 @@
 
 namespace solver {
 
+namespace {
+double g_spacingMs = kShotSpacingMs;
+}  // namespace
+
+double shotSpacingMs() { return g_spacingMs; }
+void setShotSpacingMs(double ms) { g_spacingMs = ms; }
+
 std::string scriptFor(const std::vector<Shot>& shots, bool withDump) {
   std::ostringstream s;
   s.precision(6);
   double last = kFirstShotMs;
   for (size_t i = 0; i < shots.size(); ++i) {
-    last = shots[i].at >= 0 ? shots[i].at : kFirstShotMs + static_cast<double>(i) * kShotSpacingMs;
+    last = shots[i].at >= 0 ? shots[i].at : kFirstShotMs + static_cast<double>(i) * g_spacingMs + shots[i].wait;
     s << last << " shot " << shots[i].angle << " " << shots[i].power << "\n";
     if (shots[i].tapAfter >= 0)
       s << last + shots[i].tapAfter << " tap " << shots[i].tapX << " " << shots[i].tapY << "\n";

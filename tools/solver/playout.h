@@ -14,6 +14,9 @@ struct Shot {
   // schedule below. Stored solutions give every moment (a level whose
   // blocks move wants its shots timed to them).
   double at = -1;
+  // Added to its place in the schedule: the moment of firing matters in a
+  // level whose blocks or levers move.
+  double wait = 0;
   // A level with a detonator: a tap at (tapX, tapY) this long after the
   // shot sets the potato off where it flies; below 0, no tap.
   double tapAfter = -1;
@@ -34,6 +37,10 @@ struct Playout {
 inline constexpr double kFirstShotMs = 1100;
 inline constexpr double kShotSpacingMs = 9000;
 inline constexpr double kSettleMs = 12000;
+// The spacing of this run's schedule: shorter for a level on a countdown,
+// where a solution must win well inside its time. Set before any play.
+double shotSpacingMs();
+void setShotSpacingMs(double ms);
 
 // The input script of a shot list; it ends the run itself with a quit. The
 // solver's own runs also dump the state at the end, to count the figures left.

@@ -52,7 +52,8 @@ bool readRequest(FILE* in, char& kind, std::vector<Shot>& shots) {
   if (std::fscanf(in, " %c %d", &kind, &n) != 2 || n < 0) return false;
   shots.assign(static_cast<size_t>(n), Shot{});
   for (Shot& s : shots)
-    if (std::fscanf(in, "%lf %lf %lf %lf %lf %lf", &s.angle, &s.power, &s.at, &s.tapAfter, &s.tapX, &s.tapY) != 6)
+    if (std::fscanf(in, "%lf %lf %lf %lf %lf %lf %lf", &s.angle, &s.power, &s.at, &s.wait, &s.tapAfter, &s.tapX,
+                    &s.tapY) != 7)
       return false;
   return true;
 }
@@ -147,8 +148,8 @@ std::vector<std::string> WorkerPool::ask(const std::vector<std::vector<Shot>>& c
       for (size_t i = next++; i < candidates.size(); i = next++) {
         std::fprintf(worker->to, "%c %zu", wholeLog ? 'l' : 'p', candidates[i].size());
         for (const Shot& s : candidates[i])
-          std::fprintf(worker->to, " %.17g %.17g %.17g %.17g %.17g %.17g", s.angle, s.power, s.at, s.tapAfter, s.tapX,
-                       s.tapY);
+          std::fprintf(worker->to, " %.17g %.17g %.17g %.17g %.17g %.17g %.17g", s.angle, s.power, s.at, s.wait,
+                       s.tapAfter, s.tapX, s.tapY);
         std::fputc('\n', worker->to);
         if (std::fflush(worker->to) != 0 || !readText(worker->from, answers[i])) {
           worker->alive = false;
