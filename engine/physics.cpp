@@ -67,7 +67,7 @@ void Joint::anchor(double& x, double& y) const {
 }
 
 Body::Body(Physics& world, b2Body* body, std::weak_ptr<DisplayObject> owner, bool sensor)
-    : world_(world), body_(body), owner_(std::move(owner)), sensor_(sensor) {
+    : world_(world), body_(body), owner_(std::move(owner)), holder_(owner_.lock().get()), sensor_(sensor) {
   body_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
 }
 
@@ -76,10 +76,7 @@ Body::~Body() {
   world_.world_->DestroyBody(body_);
 }
 
-DisplayObject* Body::owner() const {
-  auto o = owner_.lock();
-  return o.get();
-}
+DisplayObject* Body::owner() const { return holder_; }
 
 BodyType Body::type() const {
   switch (body_->GetType()) {

@@ -88,6 +88,10 @@ class Body {
   Physics& world_;
   b2Body* body_;
   std::weak_ptr<DisplayObject> owner_;
+  // The object owns its body and destroys it before it goes itself, so
+  // while the body exists this is the object: looked up every step without
+  // the cost of locking owner_.
+  DisplayObject* holder_;
   bool sensor_;
   std::optional<Pose> target_;  // where driveTo sends it in the next step
 };
