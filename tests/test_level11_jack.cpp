@@ -4,21 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "display_query.h"
-#include "game_fixture.h"
+#include "level_fixture.h"
 
 namespace {
 
 using nlohmann::ordered_json;
 
-class Level11Jack : public GameFixture {
+class Level11Jack : public LevelFixture {
  protected:
-  // The time the level's build ran.
-  double builtAt(const std::string& level = "level11") {
-    double t = -1;
-    for (const auto& e : events("scene"))
-      if (e["name"] == level) t = e["t"].get<double>();
-    return t;
-  }
   double jackY() {
     auto d = dump();
     const auto* jack = display_query::withId(d, "jack");
@@ -47,7 +40,7 @@ class Level11Jack : public GameFixture {
 TEST_F(Level11Jack, RestsAtEachEndOnScheduleWithTheHingeRidingAlong) {
   start("level11");
   runUntil(50);
-  const double t0 = builtAt();
+  const double t0 = builtAt("level11");
   ASSERT_GE(t0, 0);
   for (double y : jackBetween(t0, 1000, 1500)) EXPECT_NEAR(y, 265, 0.25);
   double hx, hy;
@@ -62,7 +55,7 @@ TEST_F(Level11Jack, RestsAtEachEndOnScheduleWithTheHingeRidingAlong) {
 TEST_F(Level11Jack, PauseOverlayHoldsItMidMoveAndItFinishesInTheTimeLeft) {
   start("level11");
   runUntil(50);
-  const double t0 = builtAt();
+  const double t0 = builtAt("level11");
   // Down from 265 to 292 runs from 1500 to 2500; pause 200 ms into it.
   play("1700 tap 30 305\n");
   const double held = jackY();
@@ -82,7 +75,7 @@ TEST_F(Level11Jack, LeavingStopsItAndEnteringAgainStartsFromTheFirstMove) {
   runUntil(50);
   play("1700 tap 130 305\n2000 tap 235 210\n");  // the restart overlay, then restart
   runUntil(4000);
-  const double t1 = builtAt();
+  const double t1 = builtAt("level11");
   ASSERT_GT(t1, 2000) << "the level was entered afresh";
   // An old timer left running would start moves off this schedule.
   for (double y : jackBetween(t1, 1000, 1500)) EXPECT_NEAR(y, 265, 0.25);

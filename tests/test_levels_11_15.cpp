@@ -6,10 +6,7 @@
 #include <functional>
 
 #include "display_query.h"
-#include "game_fixture.h"
-#include "levels/level_scene.h"
-#include "levels/reader/catalogue.h"
-#include "levels/reader/level_data.h"
+#include "level_fixture.h"
 
 namespace {
 
@@ -17,65 +14,15 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 using display_query::collect;
-using display_query::speedOf;
 using display_query::withId;
 
-std::vector<const ordered_json*> figures(const ordered_json& dump) {
-  std::vector<const ordered_json*> out;
-  collect(
-      dump["display"], [](const ordered_json& n) { return n.value("image", "").rfind("target", 0) == 0; }, out);
-  return out;
-}
-
-const ordered_json* potato(const ordered_json& dump) { return display_query::named(dump, "potato"); }
-
-json levelFile(int level) {
-  std::ifstream in(levels::levelFilePath(level));
-  return json::parse(in);
-}
-
-class Levels11To15 : public GameFixture {
+class Levels11To15 : public LevelFixture {
  protected:
-  // Enters the level built from its own file after change has edited it,
-  // at virtual time 0, as if started from the command line.
-  void enterChanged(int level, const std::function<void(json&)>& change) {
-    start("");
-    json doc = levelFile(level);
-    change(doc);
-    auto data = levels::parseLevel(doc, "level" + std::to_string(level) + ".json");
-    const auto& row = levels::catalogueRow(level);
-    const std::string scene = "level" + std::to_string(level);
-    eng().scenes().add(scene, [row, data] { return levels::makeLevelScene(row, data); });
-    eng().scenes().gotoScene(scene);
-    runUntil(0);
-  }
 };
 
 // Every figure has come to rest, upright, where the level file puts it.
 TEST_F(Levels11To15, FiguresStandWhereTheyArePlaced) {
-  for (int level : {11, 12, 13, 14, 15}) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    TearDown();
-    SetUp();
-    start("level" + std::to_string(level));
-    runUntil(3000);
-    auto d = dump();
-    std::vector<json> placed;
-    const json file = levelFile(level);
-    for (const auto& o : file["objects"])
-      if (o.value("group", "") == "targets" && o["type"] == "image") placed.push_back(o);
-    auto standing = figures(d);
-    ASSERT_EQ(standing.size(), placed.size());
-    EXPECT_EQ(d["targets"], placed.size());
-    for (size_t i = 0; i < placed.size(); ++i) {
-      const auto& f = *standing[i];
-      SCOPED_TRACE("figure at " + placed[i]["at"].dump());
-      EXPECT_NEAR(f["x"].get<double>(), placed[i]["at"][0].get<double>(), 1.5);
-      EXPECT_NEAR(f["y"].get<double>(), placed[i]["at"][1].get<double>(), 1.5);
-      EXPECT_NEAR(f["rotation"].get<double>(), 0, 2);
-      EXPECT_LT(speedOf(f), 1);
-    }
-  }
+  for (int level : {11, 12, 13, 14, 15}) expectFiguresStandWherePlaced(level);
 }
 
 // A ball laid in the gap between a level's two wheels is thrown out to the

@@ -8,20 +8,14 @@
 #include <cmath>
 
 #include "display_query.h"
-#include "game_fixture.h"
+#include "level_fixture.h"
 
 namespace {
 
 using nlohmann::ordered_json;
 
-class Levels21To25 : public GameFixture {
+class Levels21To25 : public LevelFixture {
  protected:
-  double builtAt(const std::string& scene) {
-    double t = -1;
-    for (const auto& e : events("scene"))
-      if (e["name"] == scene) t = e["t"].get<double>();
-    return t;
-  }
   std::vector<nlohmann::json> blasts() { return events("blast"); }
   const ordered_json* withId(const ordered_json& d, const std::string& id) { return display_query::withId(d, id); }
 };

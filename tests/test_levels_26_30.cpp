@@ -12,29 +12,16 @@
 #include <sstream>
 
 #include "display_query.h"
-#include "game_fixture.h"
+#include "level_fixture.h"
 #include "world_fixture.h"
 
 namespace {
 
 using nlohmann::ordered_json;
 
-class Levels26To30 : public GameFixture {
+class Levels26To30 : public LevelFixture {
  protected:
-  double builtAt(const std::string& scene) {
-    double t = -1;
-    for (const auto& e : events("scene"))
-      if (e["name"] == scene) t = e["t"].get<double>();
-    return t;
-  }
   std::vector<nlohmann::json> outcomes() { return events("outcome"); }
-  static std::string solution(int level) {
-    std::ifstream in(std::string(GORVANTA_SOURCE_DIR) + "/levels/solutions/level" + std::to_string(level) + ".txt");
-    std::stringstream s;
-    for (std::string line; std::getline(in, line);)
-      if (line.find("quit") == std::string::npos) s << line << "\n";
-    return s.str();
-  }
 };
 
 // The countdown's counter as the stage shows it: the group standing on the
@@ -161,7 +148,7 @@ TEST_F(Countdown28, LeavingStopsAndHidesItAndARetryStartsItAfreshOnTop) {
 // countdown.
 TEST_F(Countdown28, AWinIsKeptWhenTheCountRunsOutAndNoLaterLevelShowsTheCounter) {
   start("level28");
-  play(solution(28));
+  play(solutionShots(28));
   runUntil(builtAt("level28") + 62000);
   int won = 0;
   for (const auto& e : outcomes()) won += e["result"] == "won";

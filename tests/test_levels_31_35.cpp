@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "display_query.h"
-#include "game_fixture.h"
+#include "level_fixture.h"
 
 namespace {
 
@@ -16,18 +16,8 @@ using display_query::withId;
 using display_query::withImage;
 using nlohmann::ordered_json;
 
-class Levels31To35 : public GameFixture {
+class Levels31To35 : public LevelFixture {
  protected:
-  // The time of the last build of a scene.
-  double builtAt(const std::string& scene) {
-    double t = -1;
-    for (const auto& e : events("scene"))
-      if (e["name"] == scene) t = e["t"].get<double>();
-    return t;
-  }
-  const ordered_json* potato(const ordered_json& d) {
-    return display_query::findNode(d["display"], [](const ordered_json& n) { return n["name"] == "potato"; });
-  }
   int count(const ordered_json& d, const std::string& tag) {
     std::vector<const ordered_json*> found;
     display_query::collect(

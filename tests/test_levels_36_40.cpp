@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display_query.h"
-#include "game_fixture.h"
+#include "level_fixture.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using display_query::withId;
 using display_query::withImage;
 using nlohmann::ordered_json;
 
-class Levels36To40 : public GameFixture {
+class Levels36To40 : public LevelFixture {
  protected:
   std::vector<const ordered_json*> all(const ordered_json& d, const display_query::NodeTest& test) {
     std::vector<const ordered_json*> found;
@@ -30,14 +30,6 @@ class Levels36To40 : public GameFixture {
     for (size_t i = 0; i < nodes.size(); ++i)
       if (nodes[i] == node) return static_cast<int>(i);
     return -1;
-  }
-  // A stored solution's shots, without its closing quit.
-  std::string solutionShots(int level) {
-    std::ifstream in(std::string(GORVANTA_SOURCE_DIR) + "/levels/solutions/level" + std::to_string(level) + ".txt");
-    std::string out;
-    for (std::string line; std::getline(in, line);)
-      if (line.find(" quit") == std::string::npos) out += line + "\n";
-    return out;
   }
 };
 

@@ -7,50 +7,17 @@
 #include <optional>
 
 #include "display_query.h"
-#include "game_fixture.h"
-#include "levels/level_scene.h"
-#include "levels/reader/catalogue.h"
-#include "levels/reader/level_data.h"
+#include "level_fixture.h"
 
 namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-using display_query::collect;
-using display_query::speedOf;
 using display_query::withImage;
 
-std::vector<const ordered_json*> figures(const ordered_json& dump) {
-  std::vector<const ordered_json*> out;
-  collect(
-      dump["display"], [](const ordered_json& n) { return n.value("image", "").rfind("target", 0) == 0; }, out);
-  return out;
-}
-
-const ordered_json* potato(const ordered_json& dump) { return display_query::named(dump, "potato"); }
-
-json levelFile(int level) {
-  std::ifstream in(levels::levelFilePath(level));
-  return json::parse(in);
-}
-
-class Levels6To10 : public GameFixture {
+class Levels6To10 : public LevelFixture {
  protected:
-  // Enters the level built from its own file after change has edited it,
-  // at virtual time 0, as if started from the command line.
-  void enterChanged(int level, const std::function<void(json&)>& change) {
-    start("");
-    json doc = levelFile(level);
-    change(doc);
-    auto data = levels::parseLevel(doc, "level" + std::to_string(level) + ".json");
-    const auto& row = levels::catalogueRow(level);
-    const std::string scene = "level" + std::to_string(level);
-    eng().scenes().add(scene, [row, data] { return levels::makeLevelScene(row, data); });
-    eng().scenes().gotoScene(scene);
-    runUntil(0);
-  }
-
   // Plays frame by frame up to ms, handing each frame's dump to fn.
   void eachFrameUntil(double ms, const std::function<void(const ordered_json&)>& fn) {
     while (eng().now() <= ms + 1e-6) {
@@ -73,29 +40,7 @@ class Levels6To10 : public GameFixture {
 
 // Every figure has come to rest, upright, where the level file puts it.
 TEST_F(Levels6To10, FiguresStandWhereTheyArePlaced) {
-  for (int level = 6; level <= 10; ++level) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    TearDown();
-    SetUp();
-    start("level" + std::to_string(level));
-    runUntil(3000);
-    auto d = dump();
-    std::vector<json> placed;
-    const json file = levelFile(level);
-    for (const auto& o : file["objects"])
-      if (o.value("group", "") == "targets" && o["type"] == "image") placed.push_back(o);
-    auto standing = figures(d);
-    ASSERT_EQ(standing.size(), placed.size());
-    EXPECT_EQ(d["targets"], placed.size());
-    for (size_t i = 0; i < placed.size(); ++i) {
-      const auto& f = *standing[i];
-      SCOPED_TRACE("figure at " + placed[i]["at"].dump());
-      EXPECT_NEAR(f["x"].get<double>(), placed[i]["at"][0].get<double>(), 1.5);
-      EXPECT_NEAR(f["y"].get<double>(), placed[i]["at"][1].get<double>(), 1.5);
-      EXPECT_NEAR(f["rotation"].get<double>(), 0, 2);
-      EXPECT_LT(speedOf(f), 1);
-    }
-  }
+  for (int level = 6; level <= 10; ++level) expectFiguresStandWherePlaced(level);
 }
 
 // A low shot sweeps the legs of the figure on the high plank: it tumbles down
