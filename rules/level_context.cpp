@@ -9,6 +9,9 @@ namespace {
 engine::Engine& eng() { return engine::Engine::current(); }
 // The lists of ids are pruned of finished entries once they grow this long.
 constexpr size_t kPruneAt = 64;
+// Alive while the level now played is: timers of a level that has been
+// left (even one still fading out) do nothing.
+std::weak_ptr<const void> levelGuard() { return state().level; }
 }  // namespace
 
 LevelContext::~LevelContext() {
@@ -48,7 +51,6 @@ engine::TweenId LevelContext::tween(const engine::ObjectPtr& target, engine::Twe
 }
 
 void LevelContext::cancelTimer(engine::TimerId id) { eng().timers().cancel(id); }
-void LevelContext::cancelTween(engine::TweenId id) { eng().tweens().cancel(id); }
 
 void LevelContext::name(const std::string& id, const engine::ObjectPtr& object) {
   object->id = id;
@@ -72,8 +74,6 @@ void LevelContext::startMachines() {
 }
 
 LevelContext* level() { return state().level.lock().get(); }
-
-std::weak_ptr<const void> levelGuard() { return state().level; }
 
 void later(double ms, std::function<void()> fn) {
   if (auto* l = level()) l->after(ms, std::move(fn));

@@ -43,7 +43,6 @@ class LevelContext {
   engine::TimerId every(double ms, engine::TimerCallback fn, int iterations = 0);
   engine::TweenId tween(const engine::ObjectPtr& target, engine::TweenParams params);
   void cancelTimer(engine::TimerId id);
-  void cancelTween(engine::TweenId id);
 
   // The pausable clock: an in-game overlay holds it while it shows.
   gameclock::Pacer& pausable() { return pacer_; }
@@ -52,7 +51,6 @@ class LevelContext {
   // object that has gone.
   void name(const std::string& id, const engine::ObjectPtr& object);
   engine::DisplayObject* object(const std::string& id) const;
-  bool has(const std::string& id) const { return ids_.count(id) != 0; }
 
   // A pivot joint owned by the level; null when either object has no body.
   engine::Joint* pivot(engine::DisplayObject& a, engine::DisplayObject& b, double x, double y);
@@ -78,9 +76,6 @@ class LevelContext {
 
 // The context of the level now played; null between levels.
 LevelContext* level();
-// Alive while the level now played is: timers of a level that has been
-// left (even one still fading out) do nothing.
-std::weak_ptr<const void> levelGuard();
 // Runs fn after ms on the current level's plain clock; nothing without a level.
 void later(double ms, std::function<void()> fn);
 

@@ -40,6 +40,19 @@ inline const ordered_json* withId(const ordered_json& dump, const std::string& i
   return findNode(dump["display"], [&](const ordered_json& n) { return n.value("id", "") == id; });
 }
 
+// The counter group among a level group's children whose first digit image
+// starts with the prefix: the score's with "o", the shots' with "y".
+inline const ordered_json* counterGroup(const ordered_json& level, const std::string& prefix) {
+  for (const auto& c : level["children"]) {
+    if (c["type"] != "group" || c["children"].empty()) continue;
+    const auto& digits = c["children"][0];
+    if (digits["type"] == "group" && !digits["children"].empty() &&
+        digits["children"][0].value("image", "").rfind(prefix, 0) == 0)
+      return &c;
+  }
+  return nullptr;
+}
+
 // The speed of a node's body in px/s.
 inline double speedOf(const ordered_json& node) {
   return std::hypot(node["body"]["vx"].get<double>(), node["body"]["vy"].get<double>());

@@ -15,14 +15,7 @@ using nlohmann::ordered_json;
 // The level's counters stand in the level's group: the score's first digit
 // image starts with "o", the shots' with "y".
 const ordered_json* counterGroup(const ordered_json& dump, const std::string& prefix) {
-  for (const auto& c : dump["display"]["children"][0]["children"]) {
-    if (c["type"] != "group" || c["children"].empty()) continue;
-    const auto& digits = c["children"][0];
-    if (digits["type"] == "group" && !digits["children"].empty() &&
-        digits["children"][0].value("image", "").rfind(prefix, 0) == 0)
-      return &c;
-  }
-  return nullptr;
+  return display_query::counterGroup(dump["display"]["children"][0], prefix);
 }
 
 class Keys : public GameFixture {

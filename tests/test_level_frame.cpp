@@ -9,19 +9,8 @@ namespace {
 
 using nlohmann::ordered_json;
 
+using display_query::counterGroup;
 using display_query::withImage;
-
-// The group that holds the first digit image with this prefix ("o" or "y").
-const ordered_json* counterGroup(const ordered_json& level, const std::string& prefix) {
-  for (const auto& c : level["children"]) {
-    if (c["type"] != "group" || c["children"].empty()) continue;
-    const auto& digits = c["children"][0];
-    if (digits["type"] == "group" && !digits["children"].empty() &&
-        digits["children"][0].value("image", "").rfind(prefix, 0) == 0)
-      return &c;
-  }
-  return nullptr;
-}
 
 class LevelFrame : public GameFixture {};
 

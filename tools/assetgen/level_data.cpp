@@ -54,7 +54,6 @@ LevelObject object(const levels::ObjectSpec& spec) {
   o.type = type_name(spec.type);
   o.name = spec.name;
   o.group = spec.group;
-  o.id = spec.id;
   o.art_given = !spec.art.empty();
   o.art = o.art_given ? spec.art : "earth";
   o.file = spec.file;

@@ -25,7 +25,6 @@ struct LevelObject {
   std::string type;  // image, rect, circle, anchor, group
   std::string name;
   std::string group;
-  std::string id;
   std::string art = "earth";
   bool art_given = false;
   std::string file;
