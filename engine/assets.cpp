@@ -81,6 +81,34 @@ SDL_Surface* loadImage(const std::string& path) {
   return s;
 }
 
+SDL_Surface* loadPicture(const std::string& file, const std::string& mask, double scale) {
+  SDL_Surface* loaded = loadImage(assetPathForScale(file, scale));
+  SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!image) throw FatalError("cannot convert " + file + ": " + SDL_GetError());
+  if (mask.empty()) return image;
+  SDL_Surface* loadedMask = loadImage(assetPath(mask));
+  SDL_Surface* m = SDL_CreateRGBSurfaceWithFormat(0, image->w, image->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* src = SDL_ConvertSurfaceFormat(loadedMask, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loadedMask);
+  if (m && src) {
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(src, nullptr, m, nullptr);
+    for (int y = 0; y < image->h; ++y) {
+      auto* ip = reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) + y * image->pitch);
+      const auto* mp = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(m->pixels) + y * m->pitch);
+      for (int x = 0; x < image->w; ++x) {
+        const Uint32 r = (mp[x] >> 16) & 255, g = (mp[x] >> 8) & 255, b = mp[x] & 255;
+        const Uint32 lum = (r * 30 + g * 59 + b * 11) / 100;
+        ip[x] = (ip[x] & 0x00ffffffu) | (((ip[x] >> 24) * lum / 255) << 24);
+      }
+    }
+  }
+  SDL_FreeSurface(src);
+  SDL_FreeSurface(m);
+  return image;
+}
+
 void setAssetDir(const std::string& dir) { dirRef() = dir; }
 
 const std::string& assetDir() {

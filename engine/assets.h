@@ -34,5 +34,10 @@ inline constexpr int kMaxImageSide = 4096;
 // Decodes a PNG file (a path, not an asset name); the caller frees the
 // surface. Throws FatalError naming the file when it cannot.
 SDL_Surface* loadImage(const std::string& path);
+// An asset picture as drawn at the given scale (the "@2x" file where the
+// scale asks for it), with the luminance of the mask, when one is named,
+// stretched over it and multiplied into its alpha. In 32-bit ARGB; the
+// caller frees it.
+SDL_Surface* loadPicture(const std::string& file, const std::string& mask, double scale);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace engine {
@@ -57,6 +58,10 @@ std::string Engine::documentPath(const std::string& file) const {
 // its first physics step, just as the first scene is entered before the
 // first frame: a level plays the same from the command line, a retry or
 // the chooser.
+void Engine::willShowSheet(const std::string& sheet) {
+  if (std::find(laterSheets_.begin(), laterSheets_.end(), sheet) == laterSheets_.end()) laterSheets_.push_back(sheet);
+}
+
 void Engine::frame() {
   scenes_.update();
   input_.dispatchPending(clock_.now());

@@ -8,6 +8,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/audio.h"
@@ -87,6 +88,11 @@ class Engine {
   // Moves the clock on to the next frame.
   void advance() { clock_.advance(); }
 
+  // Sprite sheets the game puts on the stage later (a blast's): loaded
+  // with a scene's pictures, before its first frame is shown.
+  void willShowSheet(const std::string& sheet);
+  const std::vector<std::string>& laterSheets() const { return laterSheets_; }
+
  private:
   struct HolderBase {
     virtual ~HolderBase() = default;
@@ -109,6 +115,7 @@ class Engine {
   GroupPtr stage_;
   bool quitRequested_ = false;
   std::function<void()> fullscreenSwitch_;
+  std::vector<std::string> laterSheets_;
   // Declared last, destroyed first: modules may hold display objects.
   std::unordered_map<std::type_index, std::shared_ptr<HolderBase>> modules_;
 };

@@ -251,9 +251,11 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
           place.windowMoved(renderer->sdlWindow());
         if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           renderer->noteWindowChange();
-        // A window shown again or resized is drawn again.
-        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        // A window shown again or resized is drawn again, all over.
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           stepped = true;
+          renderer->invalidate();
+        }
       }
       if (auto key = keyFromSdl(ev)) engine.input().pushKey(*key);
       touches.handle(ev, engine.input(), *renderer);
@@ -277,7 +279,7 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
       // A new scene's pictures are loaded before its first frame is shown;
       // the time that takes is not made up by running frames in a burst.
       shownScene = engine.scenes().currentGroup();
-      if (renderer->preload(engine.stage()) > 0) last = SDL_GetTicks64();
+      if (renderer->preload(engine.stage(), engine.laterSheets()) > 0) last = SDL_GetTicks64();
     }
     renderer->draw(engine.stage());
     renderer->present();

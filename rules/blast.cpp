@@ -177,7 +177,7 @@ void explodeAt(double x, double y, bool endsShot) {
   if (!game || !level()) return;
   eng.log().write("blast", {{"x", x}, {"y", y}});
   engine::SpriteSequence seq{"blast", 1, kFrames, kAnimationMs, false};
-  auto explosion = engine::Sprite::create("explosion.png", kCell, kCell, seq);
+  auto explosion = engine::Sprite::create(kExplosionSheet, kCell, kCell, seq);
   explosion->name = "explosion";
   explosion->setPosition(x, y);
   explosion->setScale(kScale, kScale);

@@ -7,6 +7,7 @@
 namespace rules {
 
 RulesModule::RulesModule() {
+  engine::Engine::current().willShowSheet(kExplosionSheet);
   if (!appAudio().bgMusic) {
     auto& audio = engine::Engine::current().audio();
     gunshotSound = audio.loadSound("gunshot.wav");

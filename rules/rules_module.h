@@ -15,6 +15,9 @@ namespace rules {
 
 enum class Outcome { None, Lost, Won };
 
+// The blast's animation, drawn from one sheet.
+inline constexpr const char* kExplosionSheet = "explosion.png";
+
 struct RulesModule {
   RulesModule();
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpixman-1-dev
   libbox2d-dev nlohmann-json3-dev
   libcairo2-dev libmp3lame-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,7 +1,9 @@
-// The renderer's cached layer of what does not move changes how a frame is
-// drawn, never what it shows: every frame of a level played through, with a
+// The renderer's cached layer of what does not move, and its drawing of
+// only what changed since the frame before, change how a frame is drawn,
+// never what it shows: every frame of a level played through, with a
 // pause, the blast, the outcome and the way into the next level, comes out
-// the same pixel for pixel as the same frame drawn object by object.
+// the same pixel for pixel as the same frame drawn all over object by
+// object.
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -43,6 +45,10 @@ TEST_F(StaticLayer, EveryFrameLooksAsIfDrawnObjectByObject) {
       {1, "1500 tap 37 310\n2000 tap 190 225\n"},
       // Fences knocked away, boxes pushed, a figure swept into the pit.
       {8, ""},
+      // Wheels turning all along, a jack going up and down, a lever swung.
+      {13, ""},
+      // Blasts over the wheels, crates tumbling, the trail over the smoke.
+      {40, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
