@@ -27,6 +27,25 @@ SDL_Vertex vertex(const Affine& t, double x, double y, SDL_Color c, float u = 0,
   return SDL_Vertex{SDL_FPoint{static_cast<float>(px), static_cast<float>(py)}, c, SDL_FPoint{u, v}};
 }
 
+// SDL's software renderer, or OpenGL drawn by the processor (Mesa's
+// llvmpipe and softpipe where there is no graphics card): drawing all of
+// every frame so costs a fifth of a core on the main menu, where the
+// painter draws only what changed.
+bool drawsInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string gl(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+    if (gl.find(soft) != std::string::npos) return true;
+  return false;
+}
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::offscreen(int scale) {
@@ -50,8 +69,7 @@ std::unique_ptr<Renderer> Renderer::window(const std::string& title, const Windo
   if (!r->window_) throw FatalError(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(r->window_, kMinWindowWidth, kMinWindowHeight);
   r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  SDL_RendererInfo info{};
-  if (r->renderer_ && SDL_GetRendererInfo(r->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+  if (r->renderer_ && drawsInSoftware(r->renderer_)) {
     SDL_DestroyRenderer(r->renderer_);
     r->renderer_ = nullptr;
   }
