@@ -5,6 +5,8 @@
 // level plays its stored winning shots meanwhile (untimed), so the frames
 // drawn are those of a real play: aiming, flight, blast, outcome and the way
 // into the next level. p99_us is the 99th percentile of the frames drawn.
+// Draw/ draws each frame on the one before, as the game does; DrawAllOver/
+// draws each all over, the cost where nothing of the last frame is left.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -41,7 +43,12 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
-void drawAgainstFloor(benchmark::State& state, int level, Kind kind, Size size) {
+// What a frame is drawn from: the frame before, where only what changed is
+// drawn again, or nothing, where every frame is drawn all over (as after
+// the window was uncovered).
+enum class From { Before, Nothing };
+
+void drawAgainstFloor(benchmark::State& state, int level, Kind kind, Size size, From from) {
   std::unique_ptr<engine::Renderer> own;
   engine::Renderer* renderer = nullptr;
   if (kind == Kind::Software) {
@@ -80,6 +87,7 @@ void drawAgainstFloor(benchmark::State& state, int level, Kind kind, Size size) 
       shown = run->engine().scenes().currentGroup();
       renderer->preload(run->engine().stage(), run->engine().laterSheets());
     }
+    if (from == From::Nothing) renderer->invalidate();
     const double d = bench::seconds([&] {
       renderer->draw(run->engine().stage());
       renderer->present();
@@ -101,16 +109,19 @@ void drawAgainstFloor(benchmark::State& state, int level, Kind kind, Size size) 
 }
 
 const bool registered = [] {
+  const std::pair<From, const char*> froms[] = {{From::Before, "Draw"}, {From::Nothing, "DrawAllOver"}};
   const std::pair<Kind, const char*> kinds[] = {{Kind::Software, "software"}, {Kind::Window, "window"}};
-  for (const auto& [kind, name] : kinds)
-    for (Size size : {Size{480, 320}, Size{960, 640}}) {
-      const std::string family =
-          std::string("Draw/") + name + "/" + std::to_string(size.w) + "x" + std::to_string(size.h);
-      const Kind k = kind;
-      bench::registerPerLevel(
-          family, [k, size](benchmark::State& s, int level) { drawAgainstFloor(s, level, k, size); },
-          [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3); });
-    }
+  for (const auto& [from, prefix] : froms)
+    for (const auto& [kind, name] : kinds)
+      for (Size size : {Size{480, 320}, Size{960, 640}}) {
+        const std::string family =
+            std::string(prefix) + "/" + name + "/" + std::to_string(size.w) + "x" + std::to_string(size.h);
+        const Kind k = kind;
+        const From f = from;
+        bench::registerPerLevel(
+            family, [k, size, f](benchmark::State& s, int level) { drawAgainstFloor(s, level, k, size, f); },
+            [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3); });
+      }
   return true;
 }();
 
