@@ -88,9 +88,6 @@ class Renderer {
 
  private:
   Renderer();
-  // Software drawing goes to the painter; a renderer with a graphics card
-  // draws through SDL's.
-  bool software() const { return soft_ != nullptr; }
   SDL_Texture* texture(const std::string& file, const std::string& mask, double scale);
   void collect(const DisplayObject& o, const Affine& parent, double alpha);
   void drawItem(const DrawItem& item, double texScale);
@@ -132,6 +129,7 @@ class Renderer {
   int layerW_ = 0, layerH_ = 0;
   int clip_[4] = {0, 0, 0, 0};  // the stage's part of the output
   std::vector<SDL_Vertex> circle_;
+  // Draws instead of SDL's renderer where there is no graphics card.
   std::unique_ptr<SoftPainter> soft_;
   Stats stats_;
 };

@@ -1,6 +1,6 @@
 // The renderer's cached layer of what does not move: which objects go into
-// it each frame, drawing it again when they change, and the frame drawn on
-// top of it.
+// it each frame, drawing it again where they change, and the frame drawn
+// on top of it (in software, only where it differs from the one before).
 #include <SDL.h>
 
 #include <algorithm>
