@@ -18,6 +18,12 @@ namespace {
 // sizes or turned through every degree does not pile up. A level's wheels
 // turned at twice the stage's size take about a quarter of it.
 constexpr size_t kCopyBudget = 64u << 20;
+// Solid colours and discs kept: a few dozen are in use at a time.
+constexpr size_t kKeptShapes = 256;
+// A circle wider than this is filled as a polygon rather than from a disc
+// made for it.
+constexpr double kLargestDisc = 128;
+constexpr int kCircleSegments = 64;
 
 pixman_format_code_t pixmanFormat(Uint32 sdl) {
   switch (sdl) {
@@ -343,6 +349,11 @@ pixman_image_t* SoftPainter::cellView(const Picture& sheet, int cellX, int cellY
 }
 
 pixman_image_t* SoftPainter::solid(Uint32 argb) {
+  // A colour tweened through many shades does not pile them up.
+  if (solids_.size() > kKeptShapes && !solids_.count(argb)) {
+    for (auto& [k, v] : solids_) release(v);
+    solids_.clear();
+  }
   pixman_image_t*& s = solids_[argb];
   if (!s) {
     const pixman_color_t c = pixmanColor(argb);
@@ -365,6 +376,10 @@ pixman_image_t* SoftPainter::disc(double radius, int quarterX, int quarterY, int
   const int quarters = static_cast<int>(std::lround(radius * 4));
   size = static_cast<int>(std::ceil(quarters / 2.0)) + 2;
   const int key = (quarters * 4 + quarterX) * 4 + quarterY;
+  if (discs_.size() > kKeptShapes && !discs_.count(key)) {
+    for (auto& [k, v] : discs_) release(v);
+    discs_.clear();
+  }
   pixman_image_t*& d = discs_[key];
   if (d) return d;
   d = pixman_image_create_bits(PIXMAN_a8, size, size, nullptr, 0);
@@ -476,6 +491,19 @@ void SoftPainter::drawCircle(const DrawItem& item, double radius, const Color& f
   item.world.apply(0, 0, cx, cy);
   const double r = radius * std::sqrt(std::abs(item.world.a * item.world.d - item.world.b * item.world.c));
   if (r <= 0) return;
+  if (r > kLargestDisc) {
+    std::array<pixman_triangle_t, kCircleSegments> fan;
+    auto at = [&](int i) {
+      const double a = 2 * M_PI * i / kCircleSegments;
+      return pixman_point_fixed_t{pixman_double_to_fixed(cx + r * std::cos(a)),
+                                  pixman_double_to_fixed(cy + r * std::sin(a))};
+    };
+    const pixman_point_fixed_t centre{pixman_double_to_fixed(cx), pixman_double_to_fixed(cy)};
+    for (int i = 0; i < kCircleSegments; ++i) fan[static_cast<size_t>(i)] = {centre, at(i), at(i + 1)};
+    pixman_composite_triangles(PIXMAN_OP_OVER, solid(color), target_, PIXMAN_a8, 0, 0, 0, 0, kCircleSegments,
+                               fan.data());
+    return;
+  }
   // The disc is made for the quarter pixel its edge starts at.
   const double left = cx - r, top = cy - r;
   const int x0 = static_cast<int>(std::floor(left)), y0 = static_cast<int>(std::floor(top));
