@@ -132,6 +132,15 @@ SDL_Rect uprightRect(const Affine& world, const Bounds& b) {
   return SDL_Rect{static_cast<int>(std::lround(cx - w / 2.0)), static_cast<int>(std::lround(cy - h / 2.0)), w, h};
 }
 
+// Limits what is drawn on the image to the rectangle.
+void clipTo(pixman_image_t* image, const SDL_Rect& r) {
+  pixman_region32_t region;
+  pixman_region32_init_rect(&region, r.x, r.y, static_cast<unsigned>(std::max(0, r.w)),
+                            static_cast<unsigned>(std::max(0, r.h)));
+  pixman_image_set_clip_region32(image, &region);
+  pixman_region32_fini(&region);
+}
+
 void release(pixman_image_t*& image) {
   if (image) pixman_image_unref(image);
   image = nullptr;
@@ -183,15 +192,10 @@ void SoftPainter::fill(const SDL_Rect* area, Uint8 r, Uint8 g, Uint8 b) {
 }
 
 void SoftPainter::clip(const SDL_Rect* area) {
-  if (!area) {
+  if (area)
+    clipTo(output_, *area);
+  else
     pixman_image_set_clip_region32(output_, nullptr);
-    return;
-  }
-  pixman_region32_t region;
-  pixman_region32_init_rect(&region, area->x, area->y, static_cast<unsigned>(std::max(0, area->w)),
-                            static_cast<unsigned>(std::max(0, area->h)));
-  pixman_image_set_clip_region32(output_, &region);
-  pixman_region32_fini(&region);
 }
 
 bool SoftPainter::beginLayer(const SDL_Rect* area, bool clear) {
@@ -210,10 +214,7 @@ bool SoftPainter::beginLayer(const SDL_Rect* area, bool clear) {
   }
   const SDL_Rect all{0, 0, outW_, outH_};
   const SDL_Rect& a = area ? *area : all;
-  pixman_region32_t region;
-  pixman_region32_init_rect(&region, a.x, a.y, static_cast<unsigned>(a.w), static_cast<unsigned>(a.h));
-  pixman_image_set_clip_region32(layer_, &region);
-  pixman_region32_fini(&region);
+  clipTo(layer_, a);
   if (clear)
     pixman_image_composite32(PIXMAN_OP_SRC, solid(0xff000000u), nullptr, layer_, 0, 0, 0, 0, a.x, a.y, a.w, a.h);
   target_ = layer_;
