@@ -279,8 +279,8 @@ void Renderer::present() {
     return;
   }
   // Only what was drawn again goes to the screen.
-  const std::vector<SDL_Rect> rects = soft_->damageRects();
-  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  soft_->damageRects(shown_);
+  if (!shown_.empty()) SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
 }
 
 bool Renderer::savePng(const std::string& path) {

@@ -16,6 +16,7 @@
 // only where it differs from the frame before.
 #pragma once
 
+#include <SDL_rect.h>
 #include <SDL_stdinc.h>
 
 #include <cstdint>
@@ -35,7 +36,6 @@ struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Vertex;
-struct SDL_Rect;
 
 namespace engine {
 
@@ -131,6 +131,7 @@ class Renderer {
   std::vector<SDL_Vertex> circle_;
   // Draws instead of SDL's renderer where there is no graphics card.
   std::unique_ptr<SoftPainter> soft_;
+  std::vector<SDL_Rect> shown_;  // what the window is sent of the frame drawn last
   Stats stats_;
 };
 

@@ -549,14 +549,12 @@ void SoftPainter::clipToDamage(const SDL_Rect& area) {
   pixman_region32_fini(&clip);
 }
 
-std::vector<SDL_Rect> SoftPainter::damageRects() const {
+void SoftPainter::damageRects(std::vector<SDL_Rect>& rects) const {
   int n = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(&damage_->r, &n);
-  std::vector<SDL_Rect> rects;
-  rects.reserve(static_cast<size_t>(n));
+  rects.clear();
   for (int i = 0; i < n; ++i)
     rects.push_back(SDL_Rect{boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1, boxes[i].y2 - boxes[i].y1});
-  return rects;
 }
 
 int SoftPainter::preloadSheet(const std::string& file) {

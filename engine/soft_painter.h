@@ -81,8 +81,9 @@ class SoftPainter {
   // What is drawn on the output from now on stays within the damage inside
   // the area.
   void clipToDamage(const SDL_Rect& area);
-  // The damage as rectangles.
-  std::vector<SDL_Rect> damageRects() const;
+  // The damage as rectangles, into the vector (kept by the caller, so that
+  // showing a frame allocates nothing).
+  void damageRects(std::vector<SDL_Rect>& rects) const;
 
  private:
   // A premultiplied picture; (x, y) is where its visible part, all it
