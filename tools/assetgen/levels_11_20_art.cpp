@@ -21,6 +21,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr int kFirstLevel = 11, kLastLevel = 20;
+// The grass of levels up to this one keeps clear of the button bar.
+constexpr int kLastBarFramingLevel = 15;
 
 // Grass tufts along the earth top inside the strip's box (stage
 // coordinates); columns over gaps and pits, or where the earth lies outside
@@ -173,6 +175,16 @@ void draw_footer(cairo_t* cr, const GameData& data, int level, const std::string
   cairo_restore(cr);
 }
 
+// Cuts the button bar and the counter panel out of a picture whose top-left
+// corner stands at stage point origin, so the bar shows through it.
+void clear_bar(cairo_t* cr, const GameData& data, int level, Pt origin) {
+  cairo_save(cr);
+  cairo_translate(cr, -origin.x, -origin.y);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  draw_level_bar(cr, data.row(level));
+  cairo_restore(cr);
+}
+
 // A jack: a steel piston with a pin at its upper end.
 void draw_jack(cairo_t* cr, double w, double h) {
   rounded_rect(cr, 0.5, w * 0.5, w - 1, h - w * 0.5 - 0.5, 1);
@@ -262,6 +274,7 @@ void add_levels_11_20_art(std::vector<ImageJob>& jobs, const GameData& data) {
       add(jobs, o.file, static_cast<int>(std::lround(o.size.x)), static_cast<int>(std::lround(o.size.y)),
           [level, &data, origin, size = o.size, file = o.file](cairo_t* cr, double) {
             draw_tufts(cr, painted_pieces(*level, data), origin, size, theme(level->theme), file);
+            if (level->number <= kLastBarFramingLevel) clear_bar(cr, data, level->number, origin);
           });
     }
   }
