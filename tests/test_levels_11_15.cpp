@@ -204,6 +204,25 @@ TEST_F(Levels11To15, Level14BarDropsOnlyItsOwnBox) {
   EXPECT_EQ(onBar, 1);
 }
 
+// Level 14's figures stand apart: none of the single shots that used to
+// take both in one blast leaves the level won.
+TEST_F(Levels11To15, Level14IsNotWonByOneShot) {
+  struct Shot {
+    double angle, power;
+  } shots[] = {{-60, 1.6}, {-55, 1.5}, {-40, 1.4}, {-30, 1.3}, {-30, 1.7}};
+  for (const auto& s : shots) {
+    SCOPED_TRACE("shot " + std::to_string(s.angle) + " " + std::to_string(s.power));
+    TearDown();
+    SetUp();
+    start("level14");
+    play("1100 shot " + std::to_string(s.angle) + " " + std::to_string(s.power) + "\n");
+    runUntil(13000);
+    ASSERT_EQ(events("fire").size(), 1u);
+    EXPECT_GT(dump()["targets"], 0);
+    for (const auto& e : events("outcome")) EXPECT_NE(e["result"], "won");
+  }
+}
+
 // Level 15: a potato rolling along the floor keeps its speed, since the
 // floor strips carry no tag; the same floor tagged "ground" slows it.
 TEST_F(Levels11To15, Level15FloorNeverDampsARollingPotato) {
