@@ -7,6 +7,8 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "display_query.h"
 #include "level_fixture.h"
@@ -79,34 +81,43 @@ TEST_F(Levels11To15, WheelPairsThrowWhatEntersTheGapToTheirSide) {
 }
 
 // A level built round its machine is won through it: its stored solution
-// wins the level as it stands, and played in a copy of the level whose
-// machine is taken out (the wheels standing still) it leaves figures
-// standing.
+// wins the level as it stands, and played in a copy of the level with a
+// part of its machine taken out it leaves figures standing. Level 11's
+// potato is thrown by the wheels and crosses the ditch on the lever.
 TEST_F(Levels11To15, StoredSolutionsNeedTheirMachine) {
   struct Case {
     int level;
-    const char* kind;
-  } cases[] = {{11, "wheelPair"}};
+    const char* what;
+    std::vector<std::string> kinds;  // machinery taken out
+    std::vector<std::string> ids;    // objects taken out
+  } cases[] = {{11, "wheels standing still", {"wheelPair"}, {}},
+               {11, "no lever on its jack", {"pivot", "shuttle"}, {"lever", "jack"}}};
+  auto erase = [](json& list, const std::vector<std::string>& names, const char* field) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const json& e) {
+                                return std::find(names.begin(), names.end(), e.value(field, "")) != names.end();
+                              }),
+               list.end());
+  };
   for (const auto& c : cases) {
-    for (bool withMachine : {true, false}) {
-      SCOPED_TRACE("level " + std::to_string(c.level) + (withMachine ? " with " : " without ") + "its " + c.kind);
+    for (bool whole : {true, false}) {
+      SCOPED_TRACE("level " + std::to_string(c.level) + (whole ? " as it stands" : std::string(" with ") + c.what));
       TearDown();
       SetUp();
       enterChanged(c.level, [&](json& doc) {
-        if (withMachine) return;
-        auto& machines = doc["machinery"];
-        const auto before = machines.size();
-        machines.erase(
-            std::remove_if(machines.begin(), machines.end(), [&](const json& m) { return m["kind"] == c.kind; }),
-            machines.end());
-        ASSERT_LT(machines.size(), before);
+        if (whole) return;
+        const auto machines = doc["machinery"].size(), objects = doc["objects"].size();
+        erase(doc["machinery"], c.kinds, "kind");
+        erase(doc["objects"], c.ids, "id");
+        ASSERT_EQ(doc["machinery"].size() + c.kinds.size(), machines);
+        ASSERT_EQ(doc["objects"].size() + c.ids.size(), objects);
       });
       play(solutionShots(c.level));
       runUntil(eng().now() + 12000);
       bool won = false;
       for (const auto& e : events("outcome")) won = won || e["result"] == "won";
-      EXPECT_EQ(won, withMachine);
-      if (!withMachine) {
+      EXPECT_EQ(won, whole);
+      if (!whole) {
         EXPECT_GT(dump()["targets"], 0);
       }
     }

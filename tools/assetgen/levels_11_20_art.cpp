@@ -130,12 +130,26 @@ void draw_soil_band(cairo_t* cr, Pt origin, Pt size, double top, const Theme& t,
   cairo_fill(cr);
 }
 
-// A steel socket the jack's piston slides in, from stage y top down.
-void draw_jack_socket(cairo_t* cr, double x, double top, double bottom) {
-  rounded_rect(cr, x - 8, top, 16, bottom - top + 4, 2);
+// Where the level's ground sinks below the soil's top, the band shows the
+// hollow: a dark pit down to the ground, so a ditch behind it stays in
+// sight.
+void draw_pits(cairo_t* cr, const std::vector<Piece>& pieces, Pt origin, Pt size, double top, const Theme& t) {
+  for (double x = origin.x; x < origin.x + size.x; x += 1) {
+    const auto ground = ground_at(pieces, x + 0.5);
+    if (!ground || *ground < top + 3) continue;
+    const double bottom = std::min(*ground, origin.y + size.y);
+    cairo_rectangle(cr, x, top - 2, 1, bottom - top + 2);
+    fill_vertical(cr, top - 2, bottom, darker(t.soil_dark, 0.55), darker(t.soil_dark, 0.3), false);
+  }
+}
+
+// A steel socket the jack's piston slides in, from stage y top down, width
+// wide.
+void draw_jack_socket(cairo_t* cr, double x, double top, double bottom, double width) {
+  rounded_rect(cr, x - width / 2, top, width, bottom - top + 4, 2);
   fill_vertical(cr, top, bottom, hex(0x8a909c), hex(0x3e434d), true);
   stroke(cr, hex(0x23262d), 1);
-  cairo_rectangle(cr, x - 5, top, 10, 3);
+  cairo_rectangle(cr, x - width / 2 + 3, top, width - 6, 3);
   set_colour(cr, hex(0x1a1c21));
   cairo_fill(cr);
 }
@@ -155,9 +169,9 @@ void draw_wheel_cradle(cairo_t* cr, Pt centre, double r) {
 // from stage y top down and, given a wheel, a cradle round that wheel's
 // lower half, both cut away wherever the bar lies; then a socket where the
 // jack's piston runs down through the strip between the buttons and the
-// panel, so the jack never shows over the bar.
+// panel (or between two buttons), so the jack never shows over the bar.
 void draw_footer(cairo_t* cr, const GameData& data, int level, const std::string& file, double top,
-                 const std::string& jack, const std::string& wheel) {
+                 const std::string& jack, const std::string& wheel, double socketWidth) {
   const LevelObject* footer = object_showing(data, level, file);
   const Level* l = data.level(level);
   if (!footer || !l) return;
@@ -165,13 +179,14 @@ void draw_footer(cairo_t* cr, const GameData& data, int level, const std::string
   cairo_save(cr);
   cairo_translate(cr, -origin.x, -origin.y);
   draw_soil_band(cr, origin, footer->size, top, theme(l->theme), file);
+  draw_pits(cr, painted_pieces(*l, data), origin, footer->size, top, theme(l->theme));
   if (const LevelObject* w = object_showing(data, level, wheel)) draw_wheel_cradle(cr, w->at, w->size.x / 2);
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   draw_level_bar(cr, data.row(level));
   cairo_restore(cr);
   if (const LevelObject* j = object_showing(data, level, jack))
-    draw_jack_socket(cr, j->at.x, top - 2, origin.y + footer->size.y);
+    draw_jack_socket(cr, j->at.x, top - 2, origin.y + footer->size.y, socketWidth);
   cairo_restore(cr);
 }
 
@@ -280,8 +295,9 @@ void add_levels_11_20_art(std::vector<ImageJob>& jobs, const GameData& data) {
   }
   add(jobs, "level11Wheel.png", 37, 38, [](cairo_t* cr, double) { draw_wheel(cr, 37, 38); });
   add(jobs, "level11_WheelBg.png", 79, 45, [](cairo_t* cr, double) { draw_hood(cr, 79, 45); });
-  add(jobs, "level11footerBg.png", 480, 49,
-      [&data](cairo_t* cr, double) { draw_footer(cr, data, 11, "level11footerBg.png", 284, "level11-jack.png", ""); });
+  add(jobs, "level11footerBg.png", 480, 49, [&data](cairo_t* cr, double) {
+    draw_footer(cr, data, 11, "level11footerBg.png", 284, "level11-jack.png", "", 10);
+  });
   add(jobs, "level11-jack.png", 7, 31, [](cairo_t* cr, double) { draw_jack(cr, 7, 31); });
   add(jobs, "level11lever.png", 118, 4, [](cairo_t* cr, double) { draw_board(cr, 118, 4); });
   add(jobs, "level-11-dynamite.png", 42, 32, [](cairo_t* cr, double) { draw_dynamite_bundle(cr, 0, 0, 42, 32); });
@@ -290,7 +306,7 @@ void add_levels_11_20_art(std::vector<ImageJob>& jobs, const GameData& data) {
   add(jobs, "level13WheelDown.png", 36, 36, [](cairo_t* cr, double) { draw_wheel(cr, 36, 36); });
   add(jobs, "level13_WheelBg.png", 57, 31, [](cairo_t* cr, double) { draw_hood(cr, 57, 31); });
   add(jobs, "level13wheel-down_new.png", 272, 52, [&data](cairo_t* cr, double) {
-    draw_footer(cr, data, 13, "level13wheel-down_new.png", 285, "level13-jack.png", "level13WheelDown.png");
+    draw_footer(cr, data, 13, "level13wheel-down_new.png", 285, "level13-jack.png", "level13WheelDown.png", 16);
   });
   add(jobs, "level13-jack.png", 7, 75, [](cairo_t* cr, double) { draw_jack(cr, 7, 75); });
   add(jobs, "level13lever.png", 140, 4, [](cairo_t* cr, double) { draw_board(cr, 140, 4); });
