@@ -18,13 +18,15 @@ const Rgb kInk = hex(0x2a1c14);
 
 // A wooden wedge of the pyramid, its narrow end (5 px, as its outline) up
 // or down, so that neighbours of the other kind fit against its slanted
-// sides. The planks run along the wide end.
+// sides. The planks run along the wide end. The upward wedges are pale
+// pine; the downward ones, twice as heavy, dark oak banded with iron.
 void draw_wedge(cairo_t* cr, double w, double h, bool narrowUp) {
   const double lw = 1.0, half = 2.5, m = lw / 2;
   const double wideY = narrowUp ? h - m : m, narrowY = narrowUp ? m : h - m;
   const std::vector<Pt> outline = {{m, wideY}, {w / 2 - half, narrowY}, {w / 2 + half, narrowY}, {w - m, wideY}};
+  const Rgb top = narrowUp ? hex(0xe2b46e) : hex(0x8a5430), bottom = narrowUp ? hex(0xa8733a) : hex(0x4e2c16);
   polygon(cr, outline);
-  fill_vertical(cr, 0, h, hex(0xd7a05a), hex(0x9c6530), true);
+  fill_vertical(cr, 0, h, top, bottom, true);
   stroke(cr, kInk, lw);
   cairo_save(cr);
   polygon(cr, outline);
@@ -33,12 +35,17 @@ void draw_wedge(cairo_t* cr, double w, double h, bool narrowUp) {
     const double y = h * i / 4;
     cairo_move_to(cr, 0, y);
     cairo_line_to(cr, w, y);
-    stroke(cr, hex(0x7a4a22), 0.7);
+    stroke(cr, narrowUp ? hex(0x8a5a2a) : hex(0x2e1a0c), 0.7);
+  }
+  if (!narrowUp) {
+    // An iron band along the wide end.
+    cairo_rectangle(cr, 0, 1, w, 3);
+    fill_vertical(cr, 1, 4, hex(0xaab4be), hex(0x525a64), true);
   }
   // A nail head on each plank, along the middle.
   for (int i = 0; i < 4; ++i) {
     cairo_arc(cr, w / 2, h * (i + 0.5) / 4, 0.8, 0, 2 * kPi);
-    set_colour(cr, hex(0x4a3a30));
+    set_colour(cr, narrowUp ? hex(0x4a3a30) : hex(0xc8ccd0));
     cairo_fill(cr);
   }
   cairo_restore(cr);
