@@ -293,11 +293,26 @@ TEST_F(Levels26To30, ABlastBesideTheDynamiteTakesThePlankAndItsFigure) {
   runUntil(7000);
   const auto blasts = events("blast");
   ASSERT_FALSE(blasts.empty());
-  EXPECT_LE(std::hypot(blasts[0]["x"].get<double>() - 352, blasts[0]["y"].get<double>() - 280), 40);
+  EXPECT_LE(std::hypot(blasts[0]["x"].get<double>() - 352, blasts[0]["y"].get<double>() - 269), 40);
   auto after = dump();
   EXPECT_EQ(display_query::named(after, "dynamite"), nullptr);
   EXPECT_EQ(display_query::named(after, "fence"), nullptr);
   EXPECT_EQ(after["targets"].get<int>(), figures - 1);
+}
+
+// Nothing the player cannot see turns a lob back at the top of level 29:
+// a potato fired straight up climbs past the stage's top edge.
+TEST_F(Levels26To30, ALobStraightUpInLevel29RisesPastTheTopOfTheStage) {
+  start("level29");
+  play("1100 shot -90 2.6\n");
+  double highest = 320;
+  while (eng().now() < 4000) {
+    runUntil(eng().now() + 1000.0 / 60);
+    const auto d = dump();
+    if (const auto* potato = display_query::named(d, "potato"))
+      highest = std::min(highest, (*potato)["y"].get<double>());
+  }
+  EXPECT_LT(highest, -50);
 }
 
 struct Strips {
