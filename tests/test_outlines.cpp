@@ -55,6 +55,8 @@ const FamilySpec kFamilies[] = {
     {"level23UpDownBlockShape", 1, Kind::prop, 30, 27},
     {"level27BottomBoxUpward", 1, Kind::prop, 29, 25},
     {"level27BottomBoxDownward", 1, Kind::prop, 29, 25},
+    {"level27WedgeUpward", 1, Kind::prop, 29, 25},
+    {"level27WedgeDownward", 1, Kind::prop, 29, 25},
     {"level27RopeShape", 5, Kind::prop, 27, 47},
     {"level27SpringShape", 6, Kind::prop, 43, 27},
     {"level29woodenFenceShape", 1, Kind::prop, 61, 69},
