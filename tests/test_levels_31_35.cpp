@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display_query.h"
@@ -158,6 +160,43 @@ TEST_F(Levels31To35, Level34StruckBarDropsOnlyItsOwnBox) {
       } else {
         EXPECT_NEAR((*box)["y"].get<double>(), 62, 1.5) << "the others stay on their bars";
       }
+    }
+  }
+}
+
+// The figure on the top-left roof sits behind its parapet, out of reach
+// of the gun; a potato gets there only along the top pipe. The three below
+// are reached by the boxes dropping off their shelves. Without either
+// machine the stored solution leaves figures standing.
+TEST_F(Levels31To35, Level34StoredSolutionNeedsTheTopPipeAndTheShelves) {
+  using Drop = std::function<bool(const nlohmann::json&)>;
+  const std::vector<std::pair<std::string, Drop>> cases = {
+      {"the level as it stands", [](const nlohmann::json&) { return false; }},
+      {"without the pipe's bars",
+       [](const nlohmann::json& o) { return o["type"] == "rect" && o["body"].value("friction", 0.3) == 0; }},
+      {"without the shelves and their boxes",
+       [](const nlohmann::json& o) {
+         const std::string file = o.value("file", "");
+         return file == "level34-woodenBar.png" || file == "level34-box.png";
+       }},
+  };
+  for (const auto& [name, drop] : cases) {
+    SCOPED_TRACE(name);
+    TearDown();
+    SetUp();
+    enterChanged(34, [&](nlohmann::json& level) {
+      auto& objects = level["objects"];
+      for (auto o = objects.begin(); o != objects.end();) o = drop(*o) ? objects.erase(o) : o + 1;
+    });
+    play(solutionShots(34));
+    runUntil(eng().now() + 12000);
+    const auto outcome = events("outcome");
+    if (name == cases[0].first) {
+      ASSERT_EQ(outcome.size(), 1u);
+      EXPECT_EQ(outcome[0]["result"], "won");
+    } else {
+      EXPECT_TRUE(outcome.empty()) << "won without it";
+      EXPECT_GT(dump()["targets"].get<int>(), 0);
     }
   }
 }
