@@ -84,13 +84,13 @@ void draw_level33_pipes(cairo_t* cr, Pt origin) {
 }
 
 // An open frame around a wheel pair: two side rails and a hub bar at each
-// wheel, so that the wheels show through it. The right rail ends at
-// right_end, where the counter panel begins, so that it never cuts into
-// the panel's caption.
-void draw_wheel_frame(cairo_t* cr, double w, double h, double hub_x, const std::vector<double>& hubs,
+// wheel, so that the wheels show through it. The left rail ends at
+// left_end and the right one at right_end (picture rows), so that neither
+// reaches into the button bar or the counter panel below.
+void draw_wheel_frame(cairo_t* cr, double w, double hub_x, const std::vector<double>& hubs, double left_end,
                       double right_end) {
   const Rgb iron = hex(0x4a4f5a), light = hex(0x8d95a3);
-  for (const auto& [x, end] : {std::pair{2.0, h - 1}, std::pair{w - 6.0, right_end}}) {
+  for (const auto& [x, end] : {std::pair{2.0, left_end}, std::pair{w - 6.0, right_end}}) {
     rounded_rect(cr, x, 1, 4, end - 1, 1.5);
     fill_vertical(cr, 0, end, light, iron, true);
     stroke(cr, hex(0x1f2233), 0.8);
@@ -200,12 +200,16 @@ void add_levels_31_40_art(std::vector<ImageJob>& jobs, const GameData& data) {
                   }});
   jobs.push_back({"level34PipeBg.png", 295, 24, [](cairo_t* cr, double) { draw_tube(cr, {{2, 12}, {293, 12}}, 17); }});
   // The left frame is centred on its pair; the right one sits 7 px left of
-  // its wheels, and its right rail stops at the panel's top edge (y 281).
-  jobs.push_back({"level40-leftWheelBack.png", 45, 86, [](cairo_t* cr, double) {
-                    draw_wheel_frame(cr, 45, 86, 22.5, {21, 63}, 85);
+  // its wheels. Their rails stop at the top of the button bar (y 290), and
+  // the right frame's right rail at the panel's top edge (y 281).
+  constexpr double kBarTop = 290, kPanelTop = 281;
+  jobs.push_back({"level40-leftWheelBack.png", 45, 86, [=](cairo_t* cr, double) {
+                    const double top = 254.5 - 86 / 2.0;
+                    draw_wheel_frame(cr, 45, 22.5, {21, 63}, kBarTop - top, kBarTop - top);
                   }});
-  jobs.push_back({"level40-rightwheelBack.png", 66, 121, [](cairo_t* cr, double) {
-                    draw_wheel_frame(cr, 66, 121, 40, {34.5, 76.5}, 281 - (259 - 121 / 2.0));
+  jobs.push_back({"level40-rightwheelBack.png", 66, 121, [=](cairo_t* cr, double) {
+                    const double top = 259 - 121 / 2.0;
+                    draw_wheel_frame(cr, 66, 40, {34.5, 76.5}, kBarTop - top, kPanelTop - top);
                   }});
   jobs.push_back({"level40-bottomBox.png", 27, 20, [](cairo_t* cr, double) { draw_dynamite_crate(cr, 27, 20); }});
 }
