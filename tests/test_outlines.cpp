@@ -130,6 +130,8 @@ const FamilySpec kFamilies[] = {
     {"level39GroundSmallTopShape", 1, Kind::terrain},
     {"level39GroundSmallMiddleShape", 1, Kind::terrain},
     {"level39GroundSmallBottomShape", 1, Kind::terrain},
+    {"level39TopStopShape", 1, Kind::terrain},
+    {"level39LedgeStopShape", 1, Kind::terrain},
     {"level40GroundHShape", 9, Kind::terrain},
     {"level40GroundUShape", 4, Kind::terrain},
     {"level40GroundWithHoleShape", 36, Kind::terrain},
