@@ -193,6 +193,15 @@ std::vector<std::pair<double, double>> boxesOf(const ordered_json& dump) {
   return out;
 }
 
+std::vector<double> boxTurns(const ordered_json& dump) {
+  std::vector<const ordered_json*> nodes;
+  collect(
+      dump["display"], [](const ordered_json& n) { return n.value("image", "") == "level20Box.png"; }, nodes);
+  std::vector<double> out;
+  for (const auto* n : nodes) out.push_back((*n)["rotation"].get<double>());
+  return out;
+}
+
 // Level 20: the fifteen boxes are dynamic from the build and settle while
 // the figures hang still without bodies; at one second the figures get
 // theirs, standing in the gaps where they were placed.
@@ -223,6 +232,27 @@ TEST_F(Levels16To20, Level20BoxesSettleBeforeTheFiguresGetTheirBodies) {
   d = dump();
   EXPECT_EQ(d["targets"], 6);
   EXPECT_EQ(boxesOf(d).size(), 15u) << "the pyramid stands";
+}
+
+// Level 20: the figures get their bodies inside the pyramid's gaps without
+// shoving it: from just before one second to three seconds no box slides
+// sideways or tips, and the pyramid only settles onto the figures' heads.
+TEST_F(Levels16To20, Level20FiguresTakeTheirBodiesWithoutShovingThePyramid) {
+  start("level20");
+  runUntil(990);
+  const auto before = boxesOf(dump());
+  std::vector<double> turnsBefore = boxTurns(dump());
+  runUntil(3000);
+  const auto after = boxesOf(dump());
+  const auto turnsAfter = boxTurns(dump());
+  ASSERT_EQ(before.size(), 15u);
+  ASSERT_EQ(after.size(), 15u);
+  for (size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE("box at " + std::to_string(before[i].first) + ", " + std::to_string(before[i].second));
+    EXPECT_NEAR(after[i].first, before[i].first, 1);
+    EXPECT_NEAR(after[i].second, before[i].second, 3.5);
+    EXPECT_NEAR(turnsAfter[i], turnsBefore[i], 3);
+  }
 }
 
 // Level 20: a blast at the foot of the pyramid throws a box against the left
