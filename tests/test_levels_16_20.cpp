@@ -94,7 +94,7 @@ TEST_F(Levels16To20, Level18WallFallsThreeHundredMsAfterItsStickGoesOff) {
   struct Case {
     const char* shot;
     const char *falls, *fallsPiece, *stays, *staysPiece;
-  } cases[] = {{"1100 shot -184 2.6\n", "wall1", "wall_1", "wall2", "wall_2"},
+  } cases[] = {{"1100 shot -140 1.6\n", "wall1", "wall_1", "wall2", "wall_2"},
                {"1100 shot -186 2.2\n", "wall2", "wall_2", "wall1", "wall_1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shot);
@@ -123,6 +123,46 @@ TEST_F(Levels16To20, Level18WallFallsThreeHundredMsAfterItsStickGoesOff) {
     ASSERT_NE(other, nullptr);
     EXPECT_EQ((*other)["body"]["type"], "static");
     EXPECT_NE(display_query::named(d, c.staysPiece), nullptr);
+  }
+}
+
+// Level 18: the wall the left stick holds stands over the figure at the
+// left edge. The stored solution's first shot sets the stick off; the wall
+// drops beside the figure and shoves it off the stage, which takes it with
+// no blast near it. Without that wall the same shots leave a figure.
+TEST_F(Levels16To20, Level18ReleasedWallShovesItsFigureOffTheStage) {
+  start("level18");
+  const std::string shots = solutionShots(18);
+  const std::string first = shots.substr(0, shots.find("10100"));
+  play(first + "9000 dump -\n");
+  auto d = dump();
+  EXPECT_EQ(d["targets"], 3);
+  for (const auto* f : figures(d)) EXPECT_GT((*f)["x"].get<double>(), 5) << "the edge figure went";
+  const auto blasts = events("blast");
+  ASSERT_EQ(blasts.size(), 1u);
+  const double bx = blasts[0]["x"].get<double>(), by = blasts[0]["y"].get<double>();
+  EXPECT_GT(std::hypot(bx - 13, by - 133), 40) << "the blast itself is out of the figure's reach";
+  const auto* wall = withId(d, "wall1");
+  ASSERT_NE(wall, nullptr);
+  EXPECT_EQ((*wall)["body"]["type"], "dynamic");
+
+  struct Case {
+    const char* without;
+    std::function<bool(const json&)> drop;
+  } cases[] = {{"the left wall", [](const json& o) { return o.value("id", "") == "wall1"; }},
+               {"the left stick",
+                [](const json& o) { return o.value("name", "") == "dynamite" && o["at"][0].get<double>() < 240; }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("without ") + c.without);
+    TearDown();
+    SetUp();
+    enterChanged(18, [&c](json& doc) {
+      auto& objects = doc["objects"];
+      objects.erase(std::remove_if(objects.begin(), objects.end(), c.drop), objects.end());
+    });
+    play(shots + "42000 dump -\n");
+    EXPECT_GE(dump()["targets"].get<int>(), 1);
+    for (const auto& o : events("outcome")) EXPECT_NE(o["result"], "won");
   }
 }
 
