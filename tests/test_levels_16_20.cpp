@@ -187,7 +187,7 @@ TEST_F(Levels16To20, Level19BlockTurnsDynamicWhenAPotatoTouchesIt) {
   struct Case {
     const char* shot;
     const char* type;
-  } cases[] = {{"1100 shot -40 2.0\n", "dynamic"}, {"1100 shot -85 0.8\n", "static"}};
+  } cases[] = {{"1100 shot -65 1.4\n", "dynamic"}, {"1100 shot -85 0.8\n", "static"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shot);
     TearDown();
@@ -203,13 +203,44 @@ TEST_F(Levels16To20, Level19BlockTurnsDynamicWhenAPotatoTouchesIt) {
   }
 }
 
+// Level 19: the wooden block stands with its middle just past the rim of
+// the pit, the small figure on it. The stored solution's first shot touches
+// it: the block tips into the pit with the figure, and the blast down there
+// takes the figure. With a block that no touch frees, the same shots leave
+// a figure.
+TEST_F(Levels16To20, Level19BlockTipsIntoThePitWithItsFigure) {
+  start("level19");
+  const std::string shots = solutionShots(19);
+  play(shots.substr(0, shots.find("10100")) + "9000 dump -\n");
+  auto d = dump();
+  EXPECT_EQ(d["targets"], 3);
+  const auto* block = withId(d, "woodenBlock");
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ((*block)["body"]["type"], "dynamic");
+  EXPECT_GT((*block)["x"].get<double>(), 250) << "over the rim";
+  EXPECT_GT((*block)["y"].get<double>(), 240) << "down in the pit";
+  const auto blasts = events("blast");
+  ASSERT_EQ(blasts.size(), 1u);
+  EXPECT_GT(blasts[0]["y"].get<double>(), 226) << "below the rim, out of reach of the block's top";
+
+  TearDown();
+  SetUp();
+  enterChanged(19, [](json& doc) {
+    for (auto& o : doc["objects"])
+      if (o.value("id", "") == "woodenBlock") o.erase("name");
+  });
+  play(shots + "42000 dump -\n");
+  EXPECT_GE(dump()["targets"].get<int>(), 1);
+  for (const auto& o : events("outcome")) EXPECT_NE(o["result"], "won");
+}
+
 // Level 19's pit: a figure lying in it is taken once play has begun (the
 // pit listens from the first shot on) and scores 10000 without a blast of
 // its own.
 TEST_F(Levels16To20, Level19PitTakesAFallingFigure) {
   enterChanged(19, [](json& doc) {
     for (auto& o : doc["objects"])
-      if (o.value("group", "") == "targets" && o.contains("at") && o["at"][0] == 290) o["at"] = {262, 200};
+      if (o.value("group", "") == "targets" && o.contains("at") && o["at"][0] == 241) o["at"] = {262, 200};
   });
   play("1100 shot -10 0.6\n9000 dump -\n");
   auto d = dump();
