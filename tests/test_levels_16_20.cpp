@@ -204,10 +204,11 @@ TEST_F(Levels16To20, Level19BlockTurnsDynamicWhenAPotatoTouchesIt) {
 }
 
 // Level 19: the wooden block stands with its middle just past the rim of
-// the pit, the small figure on it. The stored solution's first shot touches
-// it: the block tips into the pit with the figure, and the blast down there
-// takes the figure. With a block that no touch frees, the same shots leave
-// a figure.
+// the pit, the small figure on it. The stored solution's first shot drops
+// onto the spring and bounces back into the block: the block tips into the
+// pit with the figure, and the blast down there takes the figure. Without
+// the spring, or with a block that no touch frees, the same shots leave a
+// figure.
 TEST_F(Levels16To20, Level19BlockTipsIntoThePitWithItsFigure) {
   start("level19");
   const std::string shots = solutionShots(19);
@@ -223,15 +224,29 @@ TEST_F(Levels16To20, Level19BlockTipsIntoThePitWithItsFigure) {
   ASSERT_EQ(blasts.size(), 1u);
   EXPECT_GT(blasts[0]["y"].get<double>(), 226) << "below the rim, out of reach of the block's top";
 
-  TearDown();
-  SetUp();
-  enterChanged(19, [](json& doc) {
-    for (auto& o : doc["objects"])
-      if (o.value("id", "") == "woodenBlock") o.erase("name");
-  });
-  play(shots + "42000 dump -\n");
-  EXPECT_GE(dump()["targets"].get<int>(), 1);
-  for (const auto& o : events("outcome")) EXPECT_NE(o["result"], "won");
+  struct Case {
+    const char* without;
+    std::function<void(json&)> change;
+  } cases[] = {{"a block that a touch frees",
+                [](json& doc) {
+                  for (auto& o : doc["objects"])
+                    if (o.value("id", "") == "woodenBlock") o.erase("name");
+                }},
+               {"the spring", [](json& doc) {
+                  auto& objects = doc["objects"];
+                  objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                               [](const json& o) { return o.value("art", "") == "spring"; }),
+                                objects.end());
+                }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("without ") + c.without);
+    TearDown();
+    SetUp();
+    enterChanged(19, c.change);
+    play(shots + "42000 dump -\n");
+    EXPECT_GE(dump()["targets"].get<int>(), 1);
+    for (const auto& o : events("outcome")) EXPECT_NE(o["result"], "won");
+  }
 }
 
 // Level 19's pit: a figure lying in it is taken once play has begun (the
