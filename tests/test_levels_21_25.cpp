@@ -108,6 +108,26 @@ TEST_F(Levels21To25, ABarrelOverTheGapBetweenTheTopLedgesRollsOnAfterABlast) {
   EXPECT_EQ(withId(dump(), "barrel"), nullptr);
 }
 
+// Shots that land on the right-hand ledge beside the barrel and knock it back
+// to the gap between the ledges: it does not stay there, and the potato's
+// blast sends it on to the figure on its ledge.
+TEST_F(Levels21To25, ABarrelKnockedBackToTheGapRollsOnToTheFigure) {
+  for (const char* shot : {"1100 shot -75 2.3\n", "1100 shot -70 2.1\n"}) {
+    SCOPED_TRACE(shot);
+    TearDown();
+    SetUp();
+    start("level22");
+    play(shot);
+    runUntil(12000);
+    const auto all = blasts();
+    ASSERT_EQ(all.size(), 2u) << "the potato's blast beside the barrel, then the barrel's own";
+    EXPECT_NEAR(all[1]["x"].get<double>(), 330, 15) << "it went off on the figure further along the ledge";
+    const auto d = dump();
+    EXPECT_EQ(withId(d, "barrel"), nullptr) << "not left lying in the gap";
+    EXPECT_EQ(d["targets"].get<int>(), 3);
+  }
+}
+
 // Each stored solution wins through its level's machine: with the machine's
 // parts taken out of a copy of the level, the same shots no longer win.
 TEST_F(Levels21To25, TheStoredSolutionsWinOnlyThroughTheirMachines) {
