@@ -184,16 +184,12 @@ void add_level_art(std::vector<ImageJob>& jobs, const GameData& data) {
                       draw_level_bar(cr, data.row(l->number));
                     }});
   }
-  // Any other picture a level names gets a stand-in at its shown size.
+  // Every picture a level shows is drawn on purpose by a job of its own; a
+  // level that names one without stops the generator here, by name.
   for (const auto& [number, level] : data.levels) {
     for (const LevelObject& o : level.objects) {
-      if (o.type != "image" || o.file.empty() || known.count(o.file)) continue;
-      known.insert(o.file);
-      const int w = std::max(1, static_cast<int>(std::lround(o.size.x)));
-      const int h = std::max(1, static_cast<int>(std::lround(o.size.y)));
-      const Theme* t = &theme(level.theme);
-      jobs.push_back(
-          {o.file, w, h, [file = o.file, w, h, t](cairo_t* cr, double) { draw_prop(cr, file, 0, 0, w, h, *t); }});
+      if (o.type == "image" && !o.file.empty() && !known.count(o.file))
+        throw std::runtime_error("level " + std::to_string(number) + " shows " + o.file + ", which nothing draws");
     }
   }
 }
