@@ -140,6 +140,11 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where, const 
     o.type = ObjectSpec::Type::Image;
     o.file = f.text("file");
     if (o.file.empty()) f.fail("file", "an image needs a file");
+    if (j.contains("paint")) {
+      o.paint = j.at("paint");
+      if (!o.paint.is_object() || !o.paint.contains("kind") || !o.paint.at("kind").is_string())
+        f.fail("paint", "must be an object naming its \"kind\"");
+    }
     size();
     Point at = f.point("at", kPlace);
     o.x = at.x;
@@ -173,6 +178,7 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where, const 
   // A rectangle turned about its lower end still gives its top-left corner.
   if (o.type == ObjectSpec::Type::Rect && o.ref == ObjectSpec::Ref::BottomCenter) o.y += o.height / 2;
   f.allow({"body"});
+  if (o.type == ObjectSpec::Type::Image) f.allow({"paint"});
   f.refuseUnknown();
   if (j.contains("body")) o.body = parseBody(expandBody(j.at("body"), presets, f), o, where, lib);
   return o;

@@ -30,6 +30,9 @@ struct ObjectSpec {
   std::string id;     // names this one object for machinery and rules: "pitFall", "upperWheel"
   std::string file;   // images
   std::string art;    // how the background paints an invisible piece; empty: not given
+  // Images: how the asset generator paints the picture, {"kind": ..., its
+  // parameters}; null: not given. The game itself does not read it.
+  nlohmann::json paint;
   double width = 0, height = 0;
   double x = 0, y = 0;  // the reference point (below; images, rectangles, circles) or the anchor point
   double rotation = 0;

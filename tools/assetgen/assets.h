@@ -41,18 +41,13 @@ void add_figure_art(std::vector<ImageJob>& jobs);
 void add_explosion_art(std::vector<ImageJob>& jobs);
 void add_overlay_art(std::vector<ImageJob>& jobs);
 void add_level_art(std::vector<ImageJob>& jobs, const GameData& data);
-// Levels 6 to 10: their fitted grass strips and level 10's logs; before add_level_art.
-void add_levels_6_10_art(std::vector<ImageJob>& jobs, const GameData& data);
 // Levels 31 to 40: level 36's low grass and the pipe pictures of levels 33 and 34; before add_level_art.
 void add_levels_31_40_art(std::vector<ImageJob>& jobs, const GameData& data);
-// Levels 2 to 5: their fitted grass strips and level 5's fence rails; before add_level_art.
-void add_levels_2_5_art(std::vector<ImageJob>& jobs, const GameData& data);
 // Levels 21 to 30: the pictures of their mechanisms; before add_level_art.
 void add_levels_21_30_art(std::vector<ImageJob>& jobs);
 // Levels 11 to 20: wheels, hoods, footers, jacks, levers and blocks; before add_level_art.
 void add_levels_11_20_art(std::vector<ImageJob>& jobs, const GameData& data);
-// Levels 16 to 20 and 26 to 30: their own pictures; before add_level_art.
-void add_levels_16_20_art(std::vector<ImageJob>& jobs, const GameData& data);
+// Levels 26 to 30: their own pictures; before add_level_art.
 void add_levels_26_30_art(std::vector<ImageJob>& jobs, const GameData& data);
 void add_sounds(std::vector<SoundJob>& jobs);
 

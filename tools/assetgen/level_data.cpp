@@ -57,6 +57,7 @@ LevelObject object(const levels::ObjectSpec& spec) {
   o.art_given = !spec.art.empty();
   o.art = o.art_given ? spec.art : "earth";
   o.file = spec.file;
+  o.paint = spec.paint;
   o.size = {spec.width, spec.height};
   o.at = {spec.x, spec.y};
   const bool fromBottom = spec.ref == levels::ObjectSpec::Ref::BottomCenter;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct LevelObject {
   std::string art = "earth";
   bool art_given = false;
   std::string file;
+  nlohmann::json paint;  // images: {"kind": ..., parameters}; null: not given
   Pt size;
   Pt at;
   Pt top_left;

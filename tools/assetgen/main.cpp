@@ -20,6 +20,7 @@
 #include "assets.h"
 #include "canvas.h"
 #include "level_data.h"
+#include "painters.h"
 
 namespace fs = std::filesystem;
 using namespace assetgen;
@@ -77,10 +78,8 @@ int generate(const fs::path& source, const fs::path& out) {
   add_figure_art(images);
   add_explosion_art(images);
   add_overlay_art(images);
-  add_levels_2_5_art(images, data);
-  add_levels_6_10_art(images, data);
+  add_painted_pictures(images, data);
   add_levels_11_20_art(images, data);
-  add_levels_16_20_art(images, data);
   add_levels_21_30_art(images);
   add_levels_26_30_art(images, data);
   add_levels_31_40_art(images, data);

@@ -1,0 +1,89 @@
+#include "painters.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace assetgen {
+
+namespace {
+
+[[noreturn]] void bad(const PaintArgs& a, const char* key, const char* want) {
+  throw std::runtime_error(a.file + ": paint parameter \"" + key + "\" must be " + want);
+}
+
+}  // namespace
+
+double PaintArgs::number(const char* key, double fallback) const {
+  if (!params.contains(key)) return fallback;
+  if (!params.at(key).is_number()) bad(*this, key, "a number");
+  return params.at(key).get<double>();
+}
+
+bool PaintArgs::flag(const char* key, bool fallback) const {
+  if (!params.contains(key)) return fallback;
+  if (!params.at(key).is_boolean()) bad(*this, key, "true or false");
+  return params.at(key).get<bool>();
+}
+
+std::string PaintArgs::text(const char* key, const std::string& fallback) const {
+  if (!params.contains(key)) return fallback;
+  if (!params.at(key).is_string()) bad(*this, key, "a text");
+  return params.at(key).get<std::string>();
+}
+
+std::vector<double> PaintArgs::numbers(const char* key, const std::vector<double>& fallback) const {
+  if (!params.contains(key)) return fallback;
+  const auto& v = params.at(key);
+  if (!v.is_array()) bad(*this, key, "a list of numbers");
+  std::vector<double> out;
+  for (const auto& n : v) {
+    if (!n.is_number()) bad(*this, key, "a list of numbers");
+    out.push_back(n.get<double>());
+  }
+  return out;
+}
+
+std::string PaintArgs::stem() const {
+  return file.size() > 4 && file.ends_with(".png") ? file.substr(0, file.size() - 4) : file;
+}
+
+const PainterTable& painters() {
+  static const PainterTable table = [] {
+    PainterTable t;
+    add_wood_painters(t);
+    add_ground_painters(t);
+    add_prop_painters(t);
+    return t;
+  }();
+  return table;
+}
+
+void add_painted_pictures(std::vector<ImageJob>& jobs, const GameData& data) {
+  std::map<std::string, nlohmann::json> painted;
+  for (const auto& [number, level] : data.levels) {
+    for (const LevelObject& o : level.objects) {
+      if (o.type != "image" || o.paint.is_null()) continue;
+      const std::string where = "level " + std::to_string(number) + " paints " + o.file;
+      const auto seen = painted.find(o.file);
+      if (seen != painted.end()) {
+        if (seen->second != o.paint) throw std::runtime_error(where + " unlike the level that painted it first");
+        continue;
+      }
+      const std::string kind = o.paint.at("kind").get<std::string>();
+      const auto painter = painters().find(kind);
+      if (painter == painters().end())
+        throw std::runtime_error(where + " with \"" + kind + "\", which no painter draws");
+      painted.emplace(o.file, o.paint);
+      PaintArgs args{&data, &level, o.file, o.size.x, o.size.y, o.top_left, o.size, o.paint};
+      const auto picture = args.numbers("picture", {o.size.x, o.size.y});
+      if (picture.size() != 2 || picture[0] < 1 || picture[1] < 1)
+        throw std::runtime_error(where + ": \"picture\" must be [w, h], each at least 1");
+      args.w = std::lround(picture[0]);
+      args.h = std::lround(picture[1]);
+      const int w = static_cast<int>(args.w), h = static_cast<int>(args.h);
+      jobs.push_back({o.file, w, h, [paint = painter->second, args](cairo_t* cr, double) { paint(cr, args); }});
+    }
+  }
+}
+
+}  // namespace assetgen

@@ -1,0 +1,145 @@
+// Painters of wooden pictures: timber, crates, fence rails and logs.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "painters.h"
+#include "prop_art.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// A sawn fence rail: a board with the chamfered corners of its body, grain
+// along its length, a knot, and a nail head at each share of its length.
+void draw_rail(cairo_t* cr, double w, double h, const std::vector<double>& nails, const std::string& seed) {
+  Rng rng(seed);
+  const Rgb face_top = hex(0xc68c4d), face_bottom = hex(0x80522a), ink = hex(0x2a1c14), grain = hex(0x6e4322);
+  const double lw = std::max(0.8, h * 0.09), c = std::min(2.0, h * 0.2);
+  const auto board = [&] {
+    const double x0 = lw / 2, y0 = lw / 2, x1 = w - lw / 2, y1 = h - lw / 2;
+    polygon(cr, {{x0 + c, y0},
+                 {x1 - c, y0},
+                 {x1, y0 + c},
+                 {x1, y1 - c},
+                 {x1 - c, y1},
+                 {x0 + c, y1},
+                 {x0, y1 - c},
+                 {x0, y0 + c}});
+  };
+  board();
+  fill_vertical(cr, 0, h, face_top, face_bottom);
+  cairo_save(cr);
+  board();
+  cairo_clip(cr);
+  for (double y = h * 0.3; y < h * 0.85; y += h * 0.22) {
+    cairo_move_to(cr, 0, y + rng.uniform(-0.4, 0.4));
+    for (double x = 6; x <= w; x += 6) cairo_line_to(cr, x, y + rng.uniform(-0.5, 0.5));
+    stroke(cr, grain, 0.6, false, 0.7);
+  }
+  cairo_move_to(cr, c, lw * 1.2);
+  cairo_line_to(cr, w - c, lw * 1.2);
+  stroke(cr, lighter(face_top, 0.35), lw * 0.8, false, 0.6);
+  const double kx = rng.uniform(w * 0.35, w * 0.65), ky = h * rng.uniform(0.45, 0.6);
+  cairo_save(cr);
+  cairo_translate(cr, kx, ky);
+  cairo_scale(cr, 1.8, 1);
+  cairo_arc(cr, 0, 0, h * 0.14, 0, 2 * kPi);
+  cairo_restore(cr);
+  set_colour(cr, darker(grain, 0.2));
+  cairo_fill(cr);
+  cairo_restore(cr);
+  board();
+  stroke(cr, ink, lw);
+  for (const double share : nails) {
+    const double nx = w * share, ny = h / 2;
+    cairo_arc(cr, nx, ny, std::max(1.0, h * 0.13), 0, 2 * kPi);
+    fill_radial(cr, nx - 0.4, ny - 0.4, h * 0.15, hex(0xe8e8ee), hex(0x50545c));
+  }
+}
+
+// A lying log: bark along its length, a sawn end with rings at the right.
+void draw_log(cairo_t* cr, double w, double h, const std::string& seed) {
+  Rng rng(seed);
+  const double r = h / 2, lw = std::max(0.8, h * 0.08);
+  const Rgb bark = hex(0x7a4a26), bark_dark = hex(0x4a2a14), wood = hex(0xe6c28a), ring = hex(0xb8874e);
+  rounded_rect(cr, lw / 2, lw / 2, w - lw - r * 0.6, h - lw, r - lw / 2);
+  fill_vertical(cr, 0, h, lighter(bark, 0.2), darker(bark, 0.25), true);
+  stroke(cr, bark_dark, lw);
+  cairo_save(cr);
+  rounded_rect(cr, lw / 2, lw / 2, w - lw - r * 0.6, h - lw, r - lw / 2);
+  cairo_clip(cr);
+  for (double x = rng.uniform(3, 6); x < w - r * 2; x += rng.uniform(5, 9)) {
+    const double y0 = rng.uniform(h * 0.15, h * 0.45), len = rng.uniform(h * 0.25, h * 0.45);
+    cairo_move_to(cr, x, y0);
+    cairo_curve_to(cr, x + 1.5, y0 + len * 0.3, x - 1.5, y0 + len * 0.7, x + rng.uniform(-1, 1), y0 + len);
+    stroke(cr, bark_dark, 0.7, false, 0.7);
+  }
+  cairo_move_to(cr, r * 0.6, h * 0.3);
+  cairo_line_to(cr, w - r * 2, h * 0.3);
+  stroke(cr, lighter(bark, 0.45), 0.9, false, 0.5);
+  const double kx = rng.uniform(w * 0.3, w * 0.6);
+  cairo_save(cr);
+  cairo_translate(cr, kx, h * 0.6);
+  cairo_scale(cr, 1.6, 1);
+  cairo_arc(cr, 0, 0, h * 0.13, 0, 2 * kPi);
+  cairo_restore(cr);
+  set_colour(cr, bark_dark);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  // The sawn end.
+  const double cx = w - r - lw / 2;
+  cairo_save(cr);
+  cairo_translate(cr, cx, r);
+  cairo_scale(cr, 0.7, 1);
+  cairo_arc(cr, 0, 0, r - lw / 2, 0, 2 * kPi);
+  cairo_restore(cr);
+  fill_radial(cr, cx - r * 0.2, r - r * 0.2, r, lighter(wood, 0.2), wood, true);
+  stroke(cr, bark_dark, lw);
+  for (const double k : {0.35, 0.65}) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, r);
+    cairo_scale(cr, 0.7, 1);
+    cairo_arc(cr, 0, 0, (r - lw) * k, 0, 2 * kPi);
+    cairo_restore(cr);
+    stroke(cr, ring, 0.7);
+  }
+}
+
+// Level 17's heavy box weighs a hundred times a crate of its size: a crate
+// shod in iron, so that it reads as the weight that drops into the notch.
+void draw_iron_bound_crate(cairo_t* cr, double w, double h) {
+  draw_crate(cr, 0, 0, w, h);
+  const double band = std::max(2.0, h * 0.16);
+  for (const double y : {0.0, h - band}) {
+    rounded_rect(cr, 0.5, y + 0.5, w - 1, band - 1, 0.8);
+    fill_vertical(cr, y, y + band, hex(0x9aa1ad), hex(0x4e5460), true);
+    stroke(cr, hex(0x23262d), 0.6);
+    for (const double x : {band * 0.8, w / 2, w - band * 0.8}) {
+      cairo_arc(cr, x, y + band / 2, band * 0.22, 0, 2 * kPi);
+      set_colour(cr, hex(0xdfe3ea));
+      cairo_fill(cr);
+    }
+  }
+}
+
+}  // namespace
+
+void add_wood_painters(PainterTable& table) {
+  // A board or beam along its longer side; "pointed": a fence stake's end.
+  table["timber"] = [](cairo_t* cr, const PaintArgs& a) { draw_timber(cr, 0, 0, a.w, a.h, a.flag("pointed", false)); };
+  table["crate"] = [](cairo_t* cr, const PaintArgs& a) { draw_crate(cr, 0, 0, a.w, a.h); };
+  // A crate shod in iron: one that weighs far more than it looks.
+  table["ironCrate"] = [](cairo_t* cr, const PaintArgs& a) { draw_iron_bound_crate(cr, a.w, a.h); };
+  // A sawn rail nailed at each share of its length in "nails".
+  table["rail"] = [](cairo_t* cr, const PaintArgs& a) {
+    draw_rail(cr, a.w, a.h, a.numbers("nails", {0.1, 0.9}), a.seed(a.stem()));
+  };
+  table["log"] = [](cairo_t* cr, const PaintArgs& a) { draw_log(cr, a.w, a.h, a.seed(a.stem())); };
+}
+
+}  // namespace assetgen
