@@ -1,5 +1,6 @@
 // Keys by screen:
-//   anywhere       Ctrl+Q quits; F11 and Alt+Return switch full screen
+//   anywhere       Ctrl+Q quits; F11 and Alt+Return switch full screen; S
+//                  mutes and unmutes (kept with the settings)
 //   main menu      Escape quits; Return and Space open the level chooser
 //   settings       Escape goes back to the main menu
 //   level chooser  Escape goes back to the main menu; Left and Right move one
@@ -7,16 +8,19 @@
 //   level          Escape and P pause; R and M open the restart and menu
 //                  overlays; on an overlay, Return and Space press its forward
 //                  button (resume, next level, try again), Escape its way back
-//                  (resume, or the main menu on the won and lost overlays) and
-//                  P its resume button
+//                  (resume, or the main menu on the won and lost overlays), P
+//                  its resume button, R its restart or try-again button and M
+//                  its main-menu button
 // The window losing focus during play pauses, as Escape does.
 #include "app/keys.h"
 
 #include <initializer_list>
 #include <string>
 
+#include "app/config.h"
 #include "app/slider.h"
 #include "engine/engine.h"
+#include "store/property.h"
 
 namespace app {
 
@@ -63,12 +67,22 @@ void levelKey(engine::Engine& eng, const engine::GroupPtr& game, const engine::K
     if (forward(k)) pressFirst(eng, overlay, {"resumeArea", "nextLevelArea", "tryAgainArea"});
     if (plain(k, "Escape")) pressFirst(eng, overlay, {"resumeArea", "outcomeMenuArea"});
     if (plain(k, "P")) pressFirst(eng, overlay, {"resumeArea"});
+    if (plain(k, "R")) pressFirst(eng, overlay, {"restartLevelArea", "tryAgainArea"});
+    if (plain(k, "M")) pressFirst(eng, overlay, {"overlayMenuArea", "outcomeMenuArea"});
     return;
   }
   if (in.kind == engine::KeyInput::Kind::FocusLost || plain(k, "Escape") || plain(k, "P"))
     pressFirst(eng, game, {"pauseArea"});
   if (plain(k, "R")) pressFirst(eng, game, {"restartArea"});
   if (plain(k, "M")) pressFirst(eng, game, {"menuArea"});
+}
+
+void switchMute(engine::Engine& eng) {
+  const bool muted = !eng.audio().muted();
+  property::Store store = property::init();
+  store.setProperty(config::kMuteSettings, muted ? 1 : 0);
+  store.SaveToFile();
+  eng.audio().setMuted(muted);
 }
 
 void chooserKey(engine::Engine& eng, const engine::GroupPtr& screen, const KeyEvent& k) {
@@ -89,6 +103,10 @@ void onKey(engine::Engine& eng, const engine::KeyInput& in) {
   }
   if (press && (plain(k, "F11") || (k.alt && !k.ctrl && k.key == "Return"))) {
     eng.switchFullscreen();
+    return;
+  }
+  if (press && plain(k, "S")) {
+    switchMute(eng);
     return;
   }
   if (in.blocked) return;

@@ -62,13 +62,32 @@ void Engine::willShowSheet(const std::string& sheet) {
   if (std::find(laterSheets_.begin(), laterSheets_.end(), sheet) == laterSheets_.end()) laterSheets_.push_back(sheet);
 }
 
+void Engine::suspendAfterFrame() {
+  if (!suspended_) suspendPending_ = true;
+}
+
+void Engine::resume() {
+  suspendPending_ = false;
+  if (!suspended_) return;
+  suspended_ = false;
+  audio_->resumeAll();
+  log_.write("focus", {{"state", "gained"}});
+}
+
 void Engine::frame() {
+  if (suspended_) return;
   scenes_.update();
   input_.dispatchPending(clock_.now());
   timers_.update();
   tweens_.update();
   physics_->step();
   sprites_.tick(kFrameMs, *stage_);
+  if (suspendPending_) {
+    suspendPending_ = false;
+    suspended_ = true;
+    audio_->pauseAll();
+    log_.write("focus", {{"state", "lost"}});
+  }
 }
 
 }  // namespace engine

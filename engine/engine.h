@@ -85,8 +85,24 @@ class Engine {
   // One fixed frame: scene switches asked for in the last one, input, timers,
   // tweens, physics, sprites.
   void frame();
-  // Moves the clock on to the next frame.
-  void advance() { clock_.advance(); }
+  // Moves the run on to the next frame; the clock of play stands while the
+  // game is suspended.
+  void advance() {
+    ++runFrames_;
+    if (!suspended_) clock_.advance();
+  }
+  // Milliseconds since start-up counting the time spent suspended: what
+  // input scripts and --until are timed by. Equal to now() until the first
+  // suspension.
+  double runTime() const { return static_cast<double>(runFrames_) * kFrameMs; }
+
+  // The window lost focus or was minimised: after the next frame (which
+  // lets the game open its pause overlay) play stands entirely, as an app
+  // in the background does: clock, timers, tweens, physics, sprites and
+  // sound. resume() lets it go on from where it stood.
+  void suspendAfterFrame();
+  void resume();
+  bool suspended() const { return suspended_; }
 
   // Sprite sheets the game puts on the stage later (a blast's): loaded
   // with a scene's pictures, before its first frame is shown.
@@ -114,6 +130,9 @@ class Engine {
   std::string documentsDir_;
   GroupPtr stage_;
   bool quitRequested_ = false;
+  uint64_t runFrames_ = 0;
+  bool suspendPending_ = false;
+  bool suspended_ = false;
   std::function<void()> fullscreenSwitch_;
   std::vector<std::string> laterSheets_;
   // Declared last, destroyed first: modules may hold display objects.

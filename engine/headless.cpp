@@ -54,7 +54,7 @@ bool HeadlessSession::frame() {
 }
 
 void HeadlessSession::runUntil(double ms) {
-  while (engine_->now() <= ms + 1e-6)
+  while (engine_->runTime() <= ms + 1e-6)
     if (!frame()) break;
 }
 

@@ -9,13 +9,16 @@
 namespace engine {
 
 namespace {
-// Verbs and the numbers they take; kPath and kKeyName take one word instead.
+// Verbs and the numbers they take; kPath, kKeyName and kFocus take one word
+// instead.
 constexpr int kPath = -1;
 constexpr int kKeyName = -2;
+constexpr int kFocus = -3;
 const std::map<std::string, int>& verbs() {
   static const std::map<std::string, int> v = {
-      {"down", 3}, {"move", 3},           {"up", 3},       {"cancel", 3},     {"tap", 2}, {"aim", 2}, {"release", 0},
-      {"shot", 2}, {"screenshot", kPath}, {"dump", kPath}, {"key", kKeyName}, {"quit", 0}};
+      {"down", 3},       {"move", 3},       {"up", 3},   {"cancel", 3},         {"tap", 2},
+      {"aim", 2},        {"release", 0},    {"shot", 2}, {"screenshot", kPath}, {"dump", kPath},
+      {"key", kKeyName}, {"focus", kFocus}, {"quit", 0}};
   return v;
 }
 
@@ -58,6 +61,9 @@ std::vector<ScriptCommand> parseScript(std::istream& in) {
       auto key = parseKeyName(w[2]);
       if (!key) fail(line, "'" + w[2] + "' is not a key name");
       c.key = w[2];
+    } else if (verb->second == kFocus) {
+      if (args != 1 || (w[2] != "lost" && w[2] != "gained")) fail(line, "focus takes 'lost' or 'gained'");
+      c.word = w[2];
     } else if (verb->second == kPath) {
       if (args != 1) fail(line, c.verb + " takes one file name");
       c.path = w[2];

@@ -33,7 +33,7 @@ void resumeGame() {
     // An outcome shown in the meantime keeps play standing under it.
     if (rulesModule().outcomeShown == Outcome::None) {
       s.gamePaused = false;
-      s.holdFiring = false;
+      freeFiring();
     }
     if (auto* l = level(); l && s.pacer) {
       l->pausable().resumeAllTimers();

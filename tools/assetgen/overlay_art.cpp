@@ -204,9 +204,36 @@ void star_image(cairo_t* cr, double size, bool lit) {
   stroke(cr, lit ? hex(0x6a3e08) : hex(0x4a4640), size * 0.06);
 }
 
+// The line on the lost overlay that says why the level was lost, and the
+// line of the game's stars on the last overlay: dark lettering on the panel.
+void panel_caption(cairo_t* cr, const std::string& s, double w, double h, Rgb colour) {
+  TextStyle style;
+  style.size = h * 0.68;
+  style.fill = colour;
+  style.outline = hex(0xfff6e0);
+  style.outline_width = 2;
+  style.shadow = false;
+  text(cr, s, w / 2, h / 2, style);
+}
+
 }  // namespace
 
 void add_overlay_art(std::vector<ImageJob>& jobs) {
+  const struct {
+    const char* file;
+    const char* words;
+    int width;
+    Rgb colour;
+  } captions[] = {{"lost_out_of_shots.png", "Out of shots", 180, hex(0xa8321e)},
+                  {"lost_out_of_time.png", "Out of time", 180, hex(0xa8321e)},
+                  {"stars_earned.png", "Stars earned", 130, hex(0x7a3a10)}};
+  for (const auto& c : captions) {
+    const std::string words = c.words;
+    const double w = c.width;
+    const Rgb colour = c.colour;
+    jobs.push_back(
+        {c.file, c.width, 24, [words, w, colour](cairo_t* cr, double) { panel_caption(cr, words, w, 24, colour); }});
+  }
   for (Overlay& o : overlays()) {
     jobs.push_back({o.file, 480, 320, [o](cairo_t* cr, double) { overlay(cr, o); }});
   }
