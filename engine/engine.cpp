@@ -76,6 +76,7 @@ void Engine::resume() {
 
 void Engine::frame() {
   if (suspended_) return;
+  frameRan_ = true;
   scenes_.update();
   input_.dispatchPending(clock_.now());
   timers_.update();

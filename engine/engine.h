@@ -85,11 +85,12 @@ class Engine {
   // One fixed frame: scene switches asked for in the last one, input, timers,
   // tweens, physics, sprites.
   void frame();
-  // Moves the run on to the next frame; the clock of play stands while the
-  // game is suspended.
+  // Moves the run on to the next frame; the clock of play moves only past a
+  // frame that played, so it stands while the game is suspended.
   void advance() {
     ++runFrames_;
-    if (!suspended_) clock_.advance();
+    if (frameRan_) clock_.advance();
+    frameRan_ = false;
   }
   // Milliseconds since start-up counting the time spent suspended: what
   // input scripts and --until are timed by. Equal to now() until the first
@@ -133,6 +134,7 @@ class Engine {
   uint64_t runFrames_ = 0;
   bool suspendPending_ = false;
   bool suspended_ = false;
+  bool frameRan_ = false;  // the frame before advance() played
   std::function<void()> fullscreenSwitch_;
   std::vector<std::string> laterSheets_;
   // Declared last, destroyed first: modules may hold display objects.
