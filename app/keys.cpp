@@ -11,7 +11,9 @@
 //                  (resume, or the main menu on the won and lost overlays), P
 //                  its resume button, R its restart or try-again button and M
 //                  its main-menu button
-// The window losing focus during play pauses, as Escape does.
+// The window losing focus during play pauses, as Escape does (and the game
+// is suspended until it comes back). A controller's buttons stand for keys
+// (padAsKey); in play its A fires.
 #include "app/keys.h"
 
 #include <initializer_list>
@@ -92,9 +94,61 @@ void chooserKey(engine::Engine& eng, const engine::GroupPtr& screen, const KeyEv
   if (forward(k))
     if (auto card = slider::settledSlide()) eng.input().press(*card);
 }
+
+// A controller's button stands for the key that does the same on the
+// screen shown: A confirms (Return, or yes on a question), B goes back
+// (Escape), Start pauses and resumes (P; on the main menu it starts, as
+// Return), X and Y press restart and menu (R, M), left and right move the
+// chooser. Back is Escape, so it
+// also quits from the main menu, where B does nothing.
+std::string padAsKey(const std::string& pad, const std::string& scene) {
+  const bool menu = scene == "mainMenu";
+  if (pad == "PadA") return "Return";
+  if (pad == "PadB") return menu ? "" : "Escape";
+  if (pad == "PadStart") return menu ? "Return" : "P";
+  if (pad == "PadBack") return "Escape";
+  if (pad == "PadX") return "R";
+  if (pad == "PadY") return "M";
+  if (pad == "PadLeft") return "Left";
+  if (pad == "PadRight") return "Right";
+  return "";
+}
+
+// The key that answers yes on a question overlay, or none.
+const char* questionYes(const engine::ObjectPtr& overlay) {
+  const auto* g = dynamic_cast<const engine::Group*>(overlay.get());
+  if (!g || g->children().empty()) return nullptr;
+  const auto* picture = dynamic_cast<const engine::Image*>(g->children().front().get());
+  if (!picture) return nullptr;
+  if (picture->file() == "levelRestartOnClick.png") return "R";
+  if (picture->file() == "levelMainMenuOnClick.png") return "M";
+  return nullptr;
+}
+
+bool isPad(const KeyEvent& k) { return k.key.rfind("Pad", 0) == 0; }
+
+bool inPlay(engine::Engine& eng) {
+  const std::string& scene = eng.scenes().current();
+  return scene.rfind("level", 0) == 0 && scene != "levelsChooser";
+}
 }  // namespace
 
 void onKey(engine::Engine& eng, const engine::KeyInput& in) {
+  if (in.kind == engine::KeyInput::Kind::Press && isPad(in.key)) {
+    if (in.blocked) return;
+    // In play, A fires: it lifts the aiming finger the stick put down.
+    if (in.key.key == "PadA" && inPlay(eng) && !topOverlay(eng.scenes().currentGroup())) {
+      eng.padFinger().fire(eng.input());
+      return;
+    }
+    engine::KeyInput key = in;
+    key.key = KeyEvent{padAsKey(in.key.key, eng.scenes().current())};
+    // On a question ("Restart level?", "Main menu?") A answers yes.
+    if (in.key.key == "PadA" && inPlay(eng))
+      if (const char* yes = questionYes(topOverlay(eng.scenes().currentGroup()))) key.key = KeyEvent{yes};
+    if (!key.key.key.empty()) onKey(eng, key);
+    return;
+  }
   const KeyEvent& k = in.key;
   const bool press = in.kind == engine::KeyInput::Kind::Press;
   if (press && k.ctrl && !k.alt && k.key == "Q") {

@@ -11,7 +11,7 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine(const EngineConfig& config) {
+Engine::Engine(const EngineConfig& config) : controllers_(!config.deviceControllers) {
   if (!config.eventsPath.empty() && !log_.open(config.eventsPath))
     throw FatalError("cannot write the event log " + config.eventsPath);
   log_.setClock(&clock_);
@@ -78,6 +78,7 @@ void Engine::frame() {
   if (suspended_) return;
   frameRan_ = true;
   scenes_.update();
+  padFinger_.frame(input_);
   input_.dispatchPending(clock_.now());
   timers_.update();
   tweens_.update();

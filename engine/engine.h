@@ -13,9 +13,11 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/clock.h"
+#include "engine/controller.h"
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/pad_finger.h"
 #include "engine/physics.h"
 #include "engine/scenes.h"
 #include "engine/sprite.h"
@@ -30,6 +32,9 @@ struct EngineConfig {
   bool otherAudio = false;
   std::string documentsDir;  // empty: the per-user data folder
   std::string eventsPath;    // empty: no event log
+  // Hear the game controllers on the machine (windowed runs); otherwise
+  // only the virtual ones a script plugs in.
+  bool deviceControllers = false;
 };
 
 class Engine {
@@ -50,6 +55,8 @@ class Engine {
   Physics& physics() { return *physics_; }
   Audio& audio() { return *audio_; }
   Input& input() { return input_; }
+  PadFinger& padFinger() { return padFinger_; }
+  Controllers& controllers() { return controllers_; }
   SceneManager& scenes() { return scenes_; }
   RunningSprites& sprites() { return sprites_; }
   EventLog& log() { return log_; }
@@ -126,6 +133,8 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Audio> audio_;
   Input input_;
+  PadFinger padFinger_;
+  Controllers controllers_;
   SceneManager scenes_{*this};
   RunningSprites sprites_;
   std::string documentsDir_;

@@ -46,6 +46,8 @@ bool HeadlessSession::frame() {
     quit_ = true;
     return false;
   }
+  // What the script did to its virtual controller arrives as SDL events.
+  engine_->controllers().poll(*engine_);
   engine_->frame();
   lastFrameMs_ = engine_->now();
   engine_->advance();

@@ -228,8 +228,9 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  EngineConfig cfg{true, o.otherAudio, o.dataDir, o.events};
+  EngineConfig cfg{true, o.otherAudio, o.dataDir, o.events, true};
   Engine engine(cfg);
+  engine.controllers().start();
   const std::string geometryFile = engine.documentPath("window");
   const WindowGeometry remembered = loadWindowGeometry(geometryFile);
   WindowGeometry geometry = remembered;
@@ -289,6 +290,7 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
         }
       }
       if (auto key = keyFromSdl(ev)) engine.input().pushKey(*key);
+      engine.controllers().handle(ev, engine);
       touches.handle(ev, engine.input(), *renderer);
     }
     Uint64 now = SDL_GetTicks64();
