@@ -435,7 +435,8 @@ TEST(AssetSounds, EffectsArePcmWavesOfTheirLength) {
     const char* file;
     double min_s, max_s;
   };
-  for (const Case& c : {Case{"gunshot.wav", 0.2, 0.5}, Case{"explosion.wav", 1.2, 2.0}}) {
+  for (const Case& c : {Case{"gunshot.wav", 0.2, 0.5}, Case{"explosion.wav", 1.2, 2.0}, Case{"level_won.wav", 1.5, 4.0},
+                        Case{"level_lost.wav", 1.5, 4.0}}) {
     SCOPED_TRACE(c.file);
     const Wav w = parse_wav(read_file(kAssets / c.file));
     ASSERT_GT(w.channels, 0) << "not a PCM RIFF/WAVE file";
@@ -489,8 +490,8 @@ TEST(AssetSounds, MusicLoopsAreWholeMp3StreamsOfTheirLength) {
     EXPECT_GE(w.min_kbps, 96);
     EXPECT_LE(w.max_kbps, 128);
     const double seconds = w.frames * 1152.0 / 44100;
-    EXPECT_GE(seconds, 16.0);
-    EXPECT_LE(seconds, 25.0);
+    EXPECT_GE(seconds, 90.0) << "long enough not to be heard going round";
+    EXPECT_LE(seconds, 120.0);
   }
 }
 

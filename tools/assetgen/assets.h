@@ -51,6 +51,9 @@ void add_levels_2_5_art(std::vector<ImageJob>& jobs, const GameData& data);
 void add_levels_21_30_art(std::vector<ImageJob>& jobs);
 // Levels 11 to 20: wheels, hoods, footers, jacks, levers and blocks; before add_level_art.
 void add_levels_11_20_art(std::vector<ImageJob>& jobs, const GameData& data);
+// Levels 16 to 20 and 26 to 30: their own pictures; before add_level_art.
+void add_levels_16_20_art(std::vector<ImageJob>& jobs, const GameData& data);
+void add_levels_26_30_art(std::vector<ImageJob>& jobs, const GameData& data);
 void add_sounds(std::vector<SoundJob>& jobs);
 
 }  // namespace assetgen

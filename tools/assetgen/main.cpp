@@ -80,7 +80,9 @@ int generate(const fs::path& source, const fs::path& out) {
   add_levels_2_5_art(images, data);
   add_levels_6_10_art(images, data);
   add_levels_11_20_art(images, data);
+  add_levels_16_20_art(images, data);
   add_levels_21_30_art(images);
+  add_levels_26_30_art(images, data);
   add_levels_31_40_art(images, data);
   add_level_art(images, data);
   std::vector<SoundJob> sounds;

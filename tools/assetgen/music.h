@@ -1,6 +1,7 @@
-// The two music loops, composed here as note tables and rendered with our
-// synthesiser. Each returns interleaved stereo at kRate whose end runs
-// seamlessly into its start.
+// The two music loops and the two short stingers of a level's end,
+// composed here as note tables and rendered with our synthesiser. Each
+// returns interleaved stereo at kRate; a loop's end runs seamlessly into
+// its start.
 #pragma once
 
 #include <vector>
@@ -9,5 +10,7 @@ namespace assetgen {
 
 std::vector<float> menu_music();
 std::vector<float> gameplay_music();
+std::vector<float> won_stinger();
+std::vector<float> lost_stinger();
 
 }  // namespace assetgen

@@ -15,7 +15,9 @@ const Rgb kInk = hex(0x2a1c14);
 
 bool has(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
 
-void crate(cairo_t* cr, double x, double y, double w, double h) {
+}  // namespace
+
+void draw_crate(cairo_t* cr, double x, double y, double w, double h) {
   const double lw = std::max(1.0, std::min(w, h) * 0.05);
   const double b = std::min(w, h) * 0.16;
   rounded_rect(cr, x + lw / 2, y + lw / 2, w - lw, h - lw, lw);
@@ -30,7 +32,7 @@ void crate(cairo_t* cr, double x, double y, double w, double h) {
   stroke(cr, hex(0x7a4a22), lw * 1.6);
 }
 
-void timber(cairo_t* cr, double x, double y, double w, double h, bool pointed) {
+void draw_timber(cairo_t* cr, double x, double y, double w, double h, bool pointed) {
   const double lw = std::max(1.0, std::min(w, h) * 0.08);
   cairo_new_path(cr);
   if (pointed && h > w) {
@@ -63,7 +65,7 @@ void timber(cairo_t* cr, double x, double y, double w, double h, bool pointed) {
   }
 }
 
-void dynamite(cairo_t* cr, double x, double y, double w, double h) {
+void draw_dynamite_bundle(cairo_t* cr, double x, double y, double w, double h) {
   const double lw = std::max(0.8, w * 0.07);
   const double top = y + h * 0.22;
   rounded_rect(cr, x + w * 0.18, top, w * 0.64, h * 0.76, w * 0.12);
@@ -80,7 +82,7 @@ void dynamite(cairo_t* cr, double x, double y, double w, double h) {
   cairo_fill(cr);
 }
 
-void barrel(cairo_t* cr, double x, double y, double w, double h) {
+void draw_side_barrel(cairo_t* cr, double x, double y, double w, double h) {
   const double lw = std::max(1.0, w * 0.06);
   rounded_rect(cr, x + lw, y + lw / 2, w - 2 * lw, h - lw, w * 0.25);
   cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + w, 0);
@@ -98,7 +100,7 @@ void barrel(cairo_t* cr, double x, double y, double w, double h) {
   }
 }
 
-void stone(cairo_t* cr, double x, double y, double w, double h) {
+void draw_stone(cairo_t* cr, double x, double y, double w, double h) {
   const std::vector<Pt> pts = {{x + w * 0.2, y + h * 0.1},   {x + w * 0.75, y + h * 0.05}, {x + w * 0.97, y + h * 0.45},
                                {x + w * 0.85, y + h * 0.95}, {x + w * 0.15, y + h * 0.95}, {x + w * 0.03, y + h * 0.5}};
   smooth_polygon(cr, pts, 0.6);
@@ -106,7 +108,7 @@ void stone(cairo_t* cr, double x, double y, double w, double h) {
   stroke(cr, hex(0x34343c), std::max(1.0, std::min(w, h) * 0.06));
 }
 
-void pipe(cairo_t* cr, double x, double y, double w, double h) {
+void draw_metal_bar(cairo_t* cr, double x, double y, double w, double h) {
   const double lw = std::max(1.0, std::min(w, h) * 0.08);
   rounded_rect(cr, x + lw / 2, y + lw / 2, w - lw, h - lw, std::min(w, h) * 0.15);
   cairo_pattern_t* p =
@@ -120,7 +122,7 @@ void pipe(cairo_t* cr, double x, double y, double w, double h) {
   stroke(cr, hex(0x2a2e36), lw);
 }
 
-void bricks(cairo_t* cr, double x, double y, double w, double h) {
+void draw_brick_wall(cairo_t* cr, double x, double y, double w, double h) {
   cairo_save(cr);
   cairo_rectangle(cr, x, y, w, h);
   set_colour(cr, hex(0x6a4a40));
@@ -138,8 +140,6 @@ void bricks(cairo_t* cr, double x, double y, double w, double h) {
   cairo_rectangle(cr, x + 0.5, y + 0.5, w - 1, h - 1);
   stroke(cr, kInk, 1);
 }
-
-}  // namespace
 
 void draw_flower(cairo_t* cr, double x, double y, Rgb petal) {
   for (int k = 0; k < 5; ++k) {
@@ -199,19 +199,19 @@ void draw_prop(cairo_t* cr, const std::string& file, double x, double y, double 
     cairo_scale(cr, w / 32, h / 50);
     draw_gun(cr, 16, 25, false);
   } else if (has(n, "dynamite") || has(n, "tnt")) {
-    dynamite(cr, x, y, w, h);
+    draw_dynamite_bundle(cr, x, y, w, h);
   } else if (has(n, "box") || has(n, "crate")) {
-    crate(cr, x, y, w, h);
+    draw_crate(cr, x, y, w, h);
   } else if (has(n, "barrel")) {
-    barrel(cr, x, y, w, h);
+    draw_side_barrel(cr, x, y, w, h);
   } else if (has(n, "stone") || has(n, "rock")) {
-    stone(cr, x, y, w, h);
+    draw_stone(cr, x, y, w, h);
   } else if (has(n, "pipe") || has(n, "metal") || has(n, "steel")) {
-    pipe(cr, x, y, w, h);
+    draw_metal_bar(cr, x, y, w, h);
   } else if (has(n, "wall") || has(n, "brick")) {
-    bricks(cr, x, y, w, h);
+    draw_brick_wall(cr, x, y, w, h);
   } else {
-    timber(cr, x, y, w, h, has(n, "fence"));
+    draw_timber(cr, x, y, w, h, has(n, "fence"));
   }
   cairo_restore(cr);
 }

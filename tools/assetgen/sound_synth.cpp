@@ -1,5 +1,5 @@
-// Sound effects (the potato gun's pop, the dynamite's boom) and the list of
-// every sound file the game loads.
+// Sound effects (the potato gun's pop, the dynamite's boom, the stingers of
+// a level won or lost) and the list of every sound file the game loads.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -72,11 +72,28 @@ std::vector<float> explosion() {
   return out;
 }
 
+// A stinger rendered in a loop longer than itself: drops the silence after
+// it, with a short fade so it ends without a click.
+std::vector<float> without_silent_tail(std::vector<float> stereo) {
+  std::size_t end = stereo.size();
+  while (end >= 2 && std::fabs(stereo[end - 1]) < 1e-3f && std::fabs(stereo[end - 2]) < 1e-3f) end -= 2;
+  stereo.resize(end);
+  const std::size_t fade = std::min<std::size_t>(end / 2, kRate / 50);
+  for (std::size_t i = 0; i < fade; ++i) {
+    const auto g = static_cast<float>(i) / static_cast<float>(fade);
+    stereo[end - 2 - 2 * i] *= g;
+    stereo[end - 1 - 2 * i] *= g;
+  }
+  return stereo;
+}
+
 }  // namespace
 
 void add_sounds(std::vector<SoundJob>& jobs) {
   jobs.push_back({"gunshot.wav", [] { return wav_bytes(gunshot(), 1, kRate); }});
   jobs.push_back({"explosion.wav", [] { return wav_bytes(explosion(), 1, kRate); }});
+  jobs.push_back({"level_won.wav", [] { return wav_bytes(without_silent_tail(won_stinger()), 2, kRate); }});
+  jobs.push_back({"level_lost.wav", [] { return wav_bytes(without_silent_tail(lost_stinger()), 2, kRate); }});
   jobs.push_back({"main_menu_music.mp3", [] { return mp3_bytes(menu_music(), kRate, 112); }});
   jobs.push_back({"during_gameplay_background.mp3", [] { return mp3_bytes(gameplay_music(), kRate, 112); }});
 }
