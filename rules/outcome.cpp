@@ -57,6 +57,11 @@ void addStarTotal(engine::Group& overlay) {
   overlay.insert(total);
 }
 
+// The short tune of a level won or lost, where sound effects are on.
+void playStinger(engine::SoundId sound) {
+  if (rulesModule().soundOn == 1 && sound) engine::Engine::current().audio().playSound(sound);
+}
+
 // Why the level was lost: with shots left it was the countdown.
 const char* lossReason() { return shotsLeft() > 0 ? "time" : "shots"; }
 
@@ -81,6 +86,7 @@ void showWon(LevelState& s) {
   raiseOverlay(overlay, false);
   hud::score().init(hud::CounterOptions{400, 125, 1});
   rulesModule().outcomeShown = Outcome::Won;
+  playStinger(rulesModule().wonSound);
   engine::Engine::current().log().write("outcome", {{"result", more ? "won" : "allLevelsDone"},
                                                     {"level", s.currentLevel - 1},
                                                     {"score", s.gameScore},
@@ -103,6 +109,7 @@ void showLost(LevelState& s) {
   raiseOverlay(overlay, false);
   hud::score().init(hud::CounterOptions{395, 125, 1});
   rulesModule().outcomeShown = Outcome::Lost;
+  playStinger(rulesModule().lostSound);
   engine::Engine::current().log().write(
       "outcome", {{"result", "lost"}, {"level", s.currentLevel}, {"score", s.gameScore}, {"reason", reason}});
 }
