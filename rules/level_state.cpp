@@ -25,6 +25,8 @@ void LevelState::resetLevelObjects() {
   arrowOutline.reset();
   blastRadius = 0;
   boxForceApply = 0;
+  hinted = false;
+  hintShownAtShot = -1;
 }
 
 bool isTarget(const engine::DisplayObject& o) {

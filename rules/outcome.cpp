@@ -9,6 +9,7 @@
 #include "rules/overlay.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
+#include "rules/stored_solution.h"
 #include "store/level_results.h"
 
 namespace rules {
@@ -66,7 +67,9 @@ void playStinger(engine::SoundId sound) {
 const char* lossReason() { return shotsLeft() > 0 ? "time" : "shots"; }
 
 void showWon(LevelState& s) {
-  const int stars = results::starsFor(hud::shots().getScore(), s.currentLevelTotalShots);
+  const int left = hud::shots().getScore();
+  const int stars =
+      starsForWin(s.currentLevel, s.currentLevelTotalShots - left, left, s.currentLevelTotalShots, s.hinted);
   results::recordWin(s.currentLevel, {stars, s.gameScore});
   s.currentLevel += 1;
   s.scene = "level" + std::to_string(s.currentLevel);

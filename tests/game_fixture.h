@@ -45,7 +45,7 @@ class GameFixture : public ::testing::Test {
     o.scene = scene;
     o.otherAudio = otherAudio;
     o.dataDir = (dir_ / "data").string();
-    o.assets = GORVANTA_ASSET_DIR;
+    o.assets = assetsDir_;
     o.events = eventsPath();
     session_ = std::make_unique<engine::HeadlessSession>(o, app::gameHooks());
   }
@@ -74,6 +74,8 @@ class GameFixture : public ::testing::Test {
   std::string path(const std::string& f) const { return (dir_ / f).string(); }
 
   std::filesystem::path dir_;
+  // Where the game's assets are; the data/ folder beside them is read too.
+  std::string assetsDir_ = GORVANTA_ASSET_DIR;
   std::unique_ptr<engine::HeadlessSession> session_;
   static inline int counter_ = 0;
 };
