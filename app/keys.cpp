@@ -10,7 +10,8 @@
 //                  button (resume, next level, try again), Escape its way back
 //                  (resume, or the main menu on the won and lost overlays), P
 //                  its resume button, R its restart or try-again button and M
-//                  its main-menu button
+//                  its main-menu button; H shows the hint (the pause
+//                  overlay's HINT button)
 // The window losing focus during play pauses, as Escape does (and the game
 // is suspended until it comes back). A controller's buttons stand for keys
 // (padAsKey); in play its A fires.
@@ -22,6 +23,7 @@
 #include "app/config.h"
 #include "app/slider.h"
 #include "engine/engine.h"
+#include "rules/shot_hint.h"
 #include "store/property.h"
 
 namespace app {
@@ -71,8 +73,10 @@ void levelKey(engine::Engine& eng, const engine::GroupPtr& game, const engine::K
     if (plain(k, "P")) pressFirst(eng, overlay, {"resumeArea"});
     if (plain(k, "R")) pressFirst(eng, overlay, {"restartLevelArea", "tryAgainArea"});
     if (plain(k, "M")) pressFirst(eng, overlay, {"overlayMenuArea", "outcomeMenuArea"});
+    if (plain(k, "H")) pressFirst(eng, overlay, {"hintArea"});
     return;
   }
+  if (in.kind == engine::KeyInput::Kind::Press && plain(k, "H")) rules::showShotHint();
   if (in.kind == engine::KeyInput::Kind::FocusLost || plain(k, "Escape") || plain(k, "P"))
     pressFirst(eng, game, {"pauseArea"});
   if (plain(k, "R")) pressFirst(eng, game, {"restartArea"});

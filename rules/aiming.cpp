@@ -13,6 +13,7 @@
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
+#include "rules/shot_hint.h"
 #include "rules/shot_trail.h"
 
 namespace rules {
@@ -100,6 +101,7 @@ void launchPotato(double x, double y, double ix, double iy) {
                   {{"x", x}, {"y", y}, {"angle", s.angle}, {"power", s.power}, {"shotsLeft", hud::shots().getScore()}});
   startListening(*potato);
   followShot(potato);
+  clearShotHint();
   hideArrow();
 }
 }  // namespace

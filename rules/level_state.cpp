@@ -27,6 +27,8 @@ void LevelState::resetLevelObjects() {
   boxForceApply = 0;
   hinted = false;
   hintShownAtShot = -1;
+  hint.reset();
+  hintNotice.reset();
 }
 
 bool isTarget(const engine::DisplayObject& o) {

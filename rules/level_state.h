@@ -43,6 +43,8 @@ struct LevelState {
   // most), and the shot it was last shown for (-1: none yet).
   bool hinted = false;
   int hintShownAtShot = -1;
+  engine::Handle<engine::Group> hint;        // the ghost arrow and its reading
+  engine::Handle<engine::Image> hintNotice;  // why there is no hint now
 
   engine::Handle<engine::Group> scoreGroup, shotsGroup;  // empty until the level builds them
   engine::Handle<engine::Group> targets, dynamites, boxes, fence3;

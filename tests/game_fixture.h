@@ -28,6 +28,19 @@ class GameFixture : public ::testing::Test {
   void TearDown() override {
     session_.reset();
     std::filesystem::remove_all(dir_);
+    assetsDir_ = GORVANTA_ASSET_DIR;
+  }
+
+  // The game as built, but with its own stored solution file for the level
+  // (none when the text is empty); call before start().
+  void withSolution(int level, const std::string& text) {
+    namespace fs = std::filesystem;
+    const fs::path game = dir_ / "game", built = fs::path(GORVANTA_ASSET_DIR).parent_path() / "data";
+    fs::create_directories(game / "data" / "solutions");
+    fs::create_directory_symlink(GORVANTA_ASSET_DIR, game / "assets");
+    for (const char* sub : {"levels", "outlines"}) fs::create_directory_symlink(built / sub, game / "data" / sub);
+    if (!text.empty()) std::ofstream(game / "data" / "solutions" / ("level" + std::to_string(level) + ".txt")) << text;
+    assetsDir_ = (game / "assets").string();
   }
 
   // Writes the "defaults" file before the game starts.

@@ -1,7 +1,6 @@
 // Stars by par: a level's stored solution file names its par in a header
 // line; a win in par shots or fewer earns three stars, up to two more two,
 // and more than that one. Without a par line the shots left over count.
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -11,8 +10,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Level 1 allows two shots; these miss, and win, from a fresh start.
 constexpr const char* kMiss = "1100 shot -60 0.8\n";
 constexpr const char* kWinFirst = "1100 shot -80 2.2\n";
@@ -20,20 +17,6 @@ constexpr const char* kWinSecond = "1100 shot -60 0.8\n11000 shot -80 2.2\n";
 
 class ParStars : public GameFixture {
  protected:
-  // The game as built, but with its own solution file for level 1 (none
-  // when the text is empty).
-  void withLevel1Solution(const std::string& text) {
-    const fs::path game = dir_ / "game", built = fs::path(GORVANTA_ASSET_DIR).parent_path() / "data";
-    fs::create_directories(game / "data" / "solutions");
-    fs::create_directory_symlink(GORVANTA_ASSET_DIR, game / "assets");
-    for (const char* sub : {"levels", "outlines"}) fs::create_directory_symlink(built / sub, game / "data" / sub);
-    if (!text.empty()) std::ofstream(game / "data" / "solutions" / "level1.txt") << text;
-    assetsDir_ = (game / "assets").string();
-  }
-  void TearDown() override {
-    GameFixture::TearDown();
-    assetsDir_ = GORVANTA_ASSET_DIR;
-  }
   int wonStars() {
     const auto outcome = events("outcome");
     return outcome.empty() ? -1 : outcome.back()["stars"].get<int>();
@@ -71,7 +54,7 @@ TEST_F(ParStars, AWinEarnsStarsByTheParOfTheLevel) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    withLevel1Solution(c.solution);
+    withSolution(1, c.solution);
     start("level1");
     play(c.play);
     runUntil(24000);
@@ -83,7 +66,7 @@ TEST_F(ParStars, AWinEarnsStarsByTheParOfTheLevel) {
 
 // The results file keeps the best; stars saved before par counted stay.
 TEST_F(ParStars, TheChooserShowsTheBestStarsEverEarned) {
-  withLevel1Solution("# par 1: x\n");
+  withSolution(1, "# par 1: x\n");
   std::ofstream(dir_ / "data" / "results") << "level1Stars=3\nlevel1Score=1\n";
   start("level1");
   play(kWinSecond);

@@ -226,7 +226,9 @@ void add_overlay_art(std::vector<ImageJob>& jobs) {
     Rgb colour;
   } captions[] = {{"lost_out_of_shots.png", "Out of shots", 180, hex(0xa8321e)},
                   {"lost_out_of_time.png", "Out of time", 180, hex(0xa8321e)},
-                  {"stars_earned.png", "Stars earned", 130, hex(0x7a3a10)}};
+                  {"stars_earned.png", "Stars earned", 130, hex(0x7a3a10)},
+                  {"hint_not_fresh.png", "Restart the level for a hint", 340, hex(0x7a3a10)},
+                  {"hint_none.png", "No hint for this level", 340, hex(0x7a3a10)}};
   for (const auto& c : captions) {
     const std::string words = c.words;
     const double w = c.width;
@@ -237,6 +239,9 @@ void add_overlay_art(std::vector<ImageJob>& jobs) {
   for (Overlay& o : overlays()) {
     jobs.push_back({o.file, 480, 320, [o](cairo_t* cr, double) { overlay(cr, o); }});
   }
+  // The pause overlay's small HINT button, drawn with room for its shadow.
+  jobs.push_back(
+      {"hint_button.png", 60, 26, [](cairo_t* cr, double) { button(cr, 2, 1, 56, 22, "HINT", palette::blue, 13); }});
   jobs.push_back({"star_on.png", 44, 44, [](cairo_t* cr, double) { star_image(cr, 44, true); }});
   jobs.push_back({"star_off.png", 44, 44, [](cairo_t* cr, double) { star_image(cr, 44, false); }});
 }
