@@ -103,7 +103,7 @@ void chooserKey(engine::Engine& eng, const engine::GroupPtr& screen, const KeyEv
 // screen shown: A confirms (Return, or yes on a question), B goes back
 // (Escape), Start pauses and resumes (P; on the main menu it starts, as
 // Return), X and Y press restart and menu (R, M), left and right move the
-// chooser. Back is Escape, so it
+// chooser. Back is Escape (in play it asks for the hint), so it
 // also quits from the main menu, where B does nothing.
 std::string padAsKey(const std::string& pad, const std::string& scene) {
   const bool menu = scene == "mainMenu";
@@ -147,6 +147,9 @@ void onKey(engine::Engine& eng, const engine::KeyInput& in) {
     }
     engine::KeyInput key = in;
     key.key = KeyEvent{padAsKey(in.key.key, eng.scenes().current())};
+    // In play Back asks for the hint, as H does.
+    const bool playing = inPlay(eng) && !topOverlay(eng.scenes().currentGroup());
+    if (in.key.key == "PadBack" && playing) key.key = KeyEvent{"H"};
     // On a question ("Restart level?", "Main menu?") A answers yes.
     if (in.key.key == "PadA" && inPlay(eng))
       if (const char* yes = questionYes(topOverlay(eng.scenes().currentGroup()))) key.key = KeyEvent{yes};

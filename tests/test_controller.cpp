@@ -102,6 +102,15 @@ TEST_F(Controller, PluggedInAndPulledOutWhilePlaying) {
   EXPECT_NEAR(fire[1]["angle"].get<double>(), stickAngle - 5, 1e-9);
 }
 
+TEST_F(Controller, BackAsksForTheHintInPlay) {
+  start("level1");
+  play("300 pad plug\n500 button back\n");
+  runUntil(1000);
+  ASSERT_EQ(events("hint").size(), 1u);
+  EXPECT_EQ(events("hint")[0]["shown"], true);
+  EXPECT_EQ(dump()["gamePaused"], false);
+}
+
 TEST_F(Controller, AScriptNamesItsButtonsAndTilts) {
   for (const char* bad : {"100 pad\n", "100 pad in\n", "100 button\n", "100 button z\n", "100 button a b\n",
                           "100 stick 0\n", "100 stick 1.5 0\n", "100 stick 0 -2\n"}) {
