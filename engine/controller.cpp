@@ -52,6 +52,9 @@ Controllers::~Controllers() {
 
 void Controllers::start() {
   if (started_) return;
+  // What an earlier run in this process left in SDL's queue is not news
+  // for this one.
+  if (virtualOnly_) SDL_FlushEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     console(std::string("warning: no game controllers: ") + SDL_GetError());
     return;
