@@ -102,6 +102,18 @@ TEST_F(Controller, PluggedInAndPulledOutWhilePlaying) {
   EXPECT_NEAR(fire[1]["angle"].get<double>(), stickAngle - 5, 1e-9);
 }
 
+// The stick pushed to a side moves the chooser one card, however long it is
+// held; back near the middle, it can move it again.
+TEST_F(Controller, TheStickMovesTheChooserOneCardAPush) {
+  writeDefaults("lastLevel=3\n");
+  start("levelsChooser");
+  play("300 pad plug\n1000 stick -1 0\n2000 stick 0 0\n");
+  runUntil(2600);
+  play("2600 button a\n");
+  runUntil(4500);
+  EXPECT_EQ(scene(), "level2") << "from card 3, the furthest reached";
+}
+
 TEST_F(Controller, BackAsksForTheHintInPlay) {
   start("level1");
   play("300 pad plug\n500 button back\n");
