@@ -26,6 +26,8 @@ namespace {
 // catch up more than this.
 constexpr double kMaxCatchUpMs = 250.0;
 constexpr double kDefaultTailMs = 100.0;
+// Suspended, the loop only waits for the window to come back.
+constexpr int kSuspendedWaitMs = 250;
 // The mouse is one finger; touchscreen fingers get numbers after it.
 constexpr int kMouseFinger = 0;
 
@@ -143,6 +145,31 @@ class TouchMapper {
   std::map<SDL_FingerID, int> fingers_;
 };
 
+// A window without the input focus, or minimised, suspends the game (the
+// frame after focus goes opens the pause overlay); it goes on when the
+// window is back and has the focus.
+class FocusKeeper {
+ public:
+  void windowEvent(const SDL_WindowEvent& ev, SDL_Window* window, Engine& engine, TouchMapper& touches) {
+    switch (ev.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_MINIMIZED:
+        if (engine.suspended()) return;
+        touches.cancelAll(engine.input());
+        engine.input().pushFocusLost();
+        engine.suspendAfterFrame();
+        return;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_RESTORED: {
+        const Uint32 flags = SDL_GetWindowFlags(window);
+        if ((flags & SDL_WINDOW_INPUT_FOCUS) && !(flags & SDL_WINDOW_MINIMIZED)) engine.resume();
+        return;
+      }
+      default: return;
+    }
+  }
+};
+
 // The screens' areas on the desktop, for checking a remembered place.
 std::vector<ScreenArea> screenAreas() {
   std::vector<ScreenArea> screens;
@@ -201,17 +228,23 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  EngineConfig cfg{true, o.otherAudio, o.dataDir, o.events};
+  EngineConfig cfg{true, o.otherAudio, o.dataDir, o.events, true};
   Engine engine(cfg);
+  engine.controllers().start();
   const std::string geometryFile = engine.documentPath("window");
-  WindowGeometry geometry = loadWindowGeometry(geometryFile);
+  const WindowGeometry remembered = loadWindowGeometry(geometryFile);
+  WindowGeometry geometry = remembered;
   if (o.fullscreen) geometry.fullscreen = true;
   geometry = placeOnScreens(geometry, screenAreas());
   auto renderer = Renderer::window("Gorvanta", geometry, o.stretch);
   settleWindow(renderer->sdlWindow());
   PlaceKeeper place;
   place.keep(geometry);
-  engine.setFullscreenSwitch([&renderer, &place] {
+  // --fullscreen is for this run: until the player switches full screen,
+  // the remembered full-screen state stays as it was.
+  bool fullscreenForRun = o.fullscreen;
+  engine.setFullscreenSwitch([&renderer, &place, &fullscreenForRun] {
+    fullscreenForRun = false;
     const WindowGeometry before = renderer->geometry();
     renderer->switchFullscreen();
     SDL_Window* window = renderer->sdlWindow();
@@ -229,6 +262,7 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
   hooks.boot(engine, o.scene);
   engine.scenes().update();
   TouchMapper touches;
+  FocusKeeper focus;
   FramePacer pacer;
   double backlog = 0;
   double lastFrameMs = 0;
@@ -239,14 +273,12 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
   while (running) {
     SDL_Event ev;
     // Sleeps until the next frame is due, or an event comes first.
-    bool have = SDL_WaitEventTimeout(&ev, pacer.waitMs(backlog, SDL_GetTicks64() - last));
+    bool have = SDL_WaitEventTimeout(
+        &ev, engine.suspended() ? kSuspendedWaitMs : pacer.waitMs(backlog, SDL_GetTicks64() - last));
     for (; have; have = SDL_PollEvent(&ev)) {
       if (ev.type == SDL_QUIT) running = false;
       if (ev.type == SDL_WINDOWEVENT) {
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          touches.cancelAll(engine.input());
-          engine.input().pushFocusLost();
-        }
+        focus.windowEvent(ev.window, renderer->sdlWindow(), engine, touches);
         if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_EXPOSED)
           place.windowMoved(renderer->sdlWindow());
         if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -258,10 +290,12 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
         }
       }
       if (auto key = keyFromSdl(ev)) engine.input().pushKey(*key);
+      engine.controllers().handle(ev, engine);
       touches.handle(ev, engine.input(), *renderer);
     }
     Uint64 now = SDL_GetTicks64();
-    backlog = std::min(backlog + static_cast<double>(now - last), kMaxCatchUpMs);
+    // Suspended, no frame runs and none is owed for the time away.
+    backlog = engine.suspended() ? 0 : std::min(backlog + static_cast<double>(now - last), kMaxCatchUpMs);
     last = now;
     while (running && backlog >= kFrameMs) {
       if (!player.startFrame(engine)) running = false;
@@ -270,10 +304,10 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
       engine.advance();
       backlog -= kFrameMs;
       stepped = true;
-      if (o.untilMs && engine.now() > *o.untilMs) running = false;
+      if (o.untilMs && engine.runTime() > *o.untilMs) running = false;
       if (engine.quitRequested()) running = false;
     }
-    // Hidden or minimised, nothing is drawn; the game and its sound go on.
+    // Hidden or minimised, nothing is drawn.
     if (!stepped || !running || !pacer.visible(renderer->sdlWindow())) continue;
     if (engine.scenes().currentGroup() != shownScene.lock()) {
       // A new scene's pictures are loaded before its first frame is shown;
@@ -285,7 +319,9 @@ int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
     renderer->present();
     stepped = false;
   }
-  if (!saveWindowGeometry(geometryFile, renderer->geometry()))
+  WindowGeometry atEnd = renderer->geometry();
+  if (fullscreenForRun) atEnd.fullscreen = remembered.fullscreen;
+  if (!saveWindowGeometry(geometryFile, atEnd))
     console("warning: cannot remember the window's size in " + geometryFile);
   logRunEnd(engine, started, lastFrameMs);
   requireWholeLog(engine.log());
