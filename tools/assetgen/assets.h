@@ -41,14 +41,6 @@ void add_figure_art(std::vector<ImageJob>& jobs);
 void add_explosion_art(std::vector<ImageJob>& jobs);
 void add_overlay_art(std::vector<ImageJob>& jobs);
 void add_level_art(std::vector<ImageJob>& jobs, const GameData& data);
-// Levels 31 to 40: level 36's low grass and the pipe pictures of levels 33 and 34; before add_level_art.
-void add_levels_31_40_art(std::vector<ImageJob>& jobs, const GameData& data);
-// Levels 21 to 30: the pictures of their mechanisms; before add_level_art.
-void add_levels_21_30_art(std::vector<ImageJob>& jobs);
-// Levels 11 to 20: wheels, hoods, footers, jacks, levers and blocks; before add_level_art.
-void add_levels_11_20_art(std::vector<ImageJob>& jobs, const GameData& data);
-// Levels 26 to 30: their own pictures; before add_level_art.
-void add_levels_26_30_art(std::vector<ImageJob>& jobs, const GameData& data);
 void add_sounds(std::vector<SoundJob>& jobs);
 
 }  // namespace assetgen

@@ -140,12 +140,16 @@ void draw_bar_strip(cairo_t* cr) {
   stroke(cr, {1, 1, 1}, 1, false, 0.3);
 }
 
-void draw_level_bar(cairo_t* cr, const CatalogueRow& row) {
-  // A strip under the buttons, so they stand on something in every level.
-  draw_bar_strip(cr);
+void draw_bar_buttons(cairo_t* cr) {
   stage_button(cr, 0, 295, 75, 30, "PAUSE", palette::blue, 13);
   stage_button(cr, 88, 295, 85, 30, "RESTART", palette::orange, 13);
   stage_button(cr, 184, 295, 105, 30, "MENU", palette::purple, 13);
+}
+
+void draw_level_bar(cairo_t* cr, const CatalogueRow& row) {
+  // A strip under the buttons, so they stand on something in every level.
+  draw_bar_strip(cr);
+  draw_bar_buttons(cr);
 
   // The game draws the shots digits (15 wide) ending 10 left of the
   // counter point and the score digits (14 wide) right to left from a

@@ -16,6 +16,8 @@ namespace assetgen {
 void draw_level_scene(cairo_t* cr, const GameData& data, const Level& level, const std::vector<ImageJob>* pictures);
 // The strip along the bottom the buttons stand on.
 void draw_bar_strip(cairo_t* cr);
+// The PAUSE, RESTART and MENU buttons.
+void draw_bar_buttons(cairo_t* cr);
 // PAUSE, RESTART and MENU buttons on the strip and the plate behind the
 // counters.
 void draw_level_bar(cairo_t* cr, const CatalogueRow& row);

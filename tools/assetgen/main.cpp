@@ -79,10 +79,6 @@ int generate(const fs::path& source, const fs::path& out) {
   add_explosion_art(images);
   add_overlay_art(images);
   add_painted_pictures(images, data);
-  add_levels_11_20_art(images, data);
-  add_levels_21_30_art(images);
-  add_levels_26_30_art(images, data);
-  add_levels_31_40_art(images, data);
   add_level_art(images, data);
   std::vector<SoundJob> sounds;
   add_sounds(sounds);

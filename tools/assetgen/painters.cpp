@@ -43,6 +43,23 @@ std::vector<double> PaintArgs::numbers(const char* key, const std::vector<double
   return out;
 }
 
+std::vector<std::vector<Pt>> PaintArgs::paths(const char* key) const {
+  std::vector<std::vector<Pt>> out;
+  if (!params.contains(key)) return out;
+  const auto& list = params.at(key);
+  if (!list.is_array()) bad(*this, key, "a list of paths");
+  for (const auto& path : list) {
+    if (!path.is_array() || path.empty()) bad(*this, key, "a list of paths, each a list of [x, y]");
+    out.emplace_back();
+    for (const auto& p : path) {
+      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+        bad(*this, key, "a list of paths, each a list of [x, y]");
+      out.back().push_back({p[0].get<double>(), p[1].get<double>()});
+    }
+  }
+  return out;
+}
+
 std::string PaintArgs::stem() const {
   return file.size() > 4 && file.ends_with(".png") ? file.substr(0, file.size() - 4) : file;
 }
@@ -53,6 +70,9 @@ const PainterTable& painters() {
     add_wood_painters(t);
     add_ground_painters(t);
     add_prop_painters(t);
+    add_metal_painters(t);
+    add_wheel_painters(t);
+    add_footer_painters(t);
     return t;
   }();
   return table;

@@ -33,6 +33,8 @@ struct PaintArgs {
   bool flag(const char* key, bool fallback) const;
   std::string text(const char* key, const std::string& fallback) const;
   std::vector<double> numbers(const char* key, const std::vector<double>& fallback) const;
+  // Lists of points: [[[x, y], ...], ...]; none given: empty.
+  std::vector<std::vector<Pt>> paths(const char* key) const;
   // The file name without ".png".
   std::string stem() const;
   // The seed of the picture's random detail: "seed", else the fallback.
@@ -46,6 +48,9 @@ using PainterTable = std::map<std::string, Painter>;
 void add_wood_painters(PainterTable& table);
 void add_ground_painters(PainterTable& table);
 void add_prop_painters(PainterTable& table);
+void add_metal_painters(PainterTable& table);
+void add_wheel_painters(PainterTable& table);
+void add_footer_painters(PainterTable& table);
 
 const PainterTable& painters();
 

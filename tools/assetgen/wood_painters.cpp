@@ -13,6 +13,7 @@ namespace assetgen {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+const Rgb kInk = hex(0x2a1c14);
 
 // A sawn fence rail: a board with the chamfered corners of its body, grain
 // along its length, a knot, and a nail head at each share of its length.
@@ -127,6 +128,124 @@ void draw_iron_bound_crate(cairo_t* cr, double w, double h) {
   }
 }
 
+// A long thin board.
+void draw_board(cairo_t* cr, double w, double h) {
+  rounded_rect(cr, 0.25, 0.25, w - 0.5, h - 0.5, std::min(h / 2, 1.5));
+  fill_vertical(cr, 0, h, hex(0xd79a55), hex(0x8a5426), true);
+  stroke(cr, hex(0x4a2a12), 0.5);
+}
+
+// A square block of dark wood with a bolt in each corner.
+void draw_block(cairo_t* cr, double w, double h) {
+  rounded_rect(cr, 0.5, 0.5, w - 1, h - 1, 2.5);
+  fill_vertical(cr, 0, h, hex(0xb9773a), hex(0x6e3f18), true);
+  stroke(cr, hex(0x3a1f0a), 1);
+  for (const double fx : {0.22, 0.78})
+    for (const double fy : {0.22, 0.78}) {
+      cairo_arc(cr, w * fx, h * fy, 1.2, 0, 2 * kPi);
+      set_colour(cr, hex(0xe8d2a0));
+      cairo_fill(cr);
+    }
+}
+
+// A thin board with cracks across it: it gives way at a touch.
+void draw_brittle_bar(cairo_t* cr, double w, double h, const std::string& seed) {
+  Rng rng(seed);
+  draw_timber(cr, 0, 0, w, h, false);
+  for (const double at : {0.35, 0.7}) {
+    double x = w * at + rng.uniform(-2, 2);
+    cairo_move_to(cr, x, 0.5);
+    for (double y = h / 3; y < h; y += h / 3) cairo_line_to(cr, x += rng.uniform(-1.5, 1.5), y);
+    cairo_line_to(cr, x, h - 0.5);
+  }
+  stroke(cr, hex(0x2a1c14), 0.9);
+}
+
+// A tall cage of wood: a frame of beams round upright slats with the sky
+// between them.
+void draw_wooden_cell(cairo_t* cr, double w, double h) {
+  const double beam = 5;
+  for (int i = 1; i < 4; ++i) draw_timber(cr, w * i / 4 - 1.5, beam - 1, 3, h - 2 * beam + 2, false);
+  draw_timber(cr, 0, 0, beam, h, false);
+  draw_timber(cr, w - beam, 0, beam, h, false);
+  draw_timber(cr, 0, 0, w, beam, false);
+  draw_timber(cr, 0, h / 2 - beam / 2, w, beam, false);
+  draw_timber(cr, 0, h - beam, w, beam, false);
+}
+
+// A wooden wedge of the pyramid, its narrow end (5 px, as its outline) up
+// or down, so that neighbours of the other kind fit against its slanted
+// sides. The planks run along the wide end. The upward wedges are pale
+// pine; the downward ones, twice as heavy, dark oak banded with iron.
+void draw_wooden_wedge(cairo_t* cr, double w, double h, bool narrowUp) {
+  const double lw = 1.0, half = 2.5, m = lw / 2;
+  const double wideY = narrowUp ? h - m : m, narrowY = narrowUp ? m : h - m;
+  const std::vector<Pt> outline = {{m, wideY}, {w / 2 - half, narrowY}, {w / 2 + half, narrowY}, {w - m, wideY}};
+  const Rgb top = narrowUp ? hex(0xe2b46e) : hex(0x8a5430), bottom = narrowUp ? hex(0xa8733a) : hex(0x4e2c16);
+  polygon(cr, outline);
+  fill_vertical(cr, 0, h, top, bottom, true);
+  stroke(cr, kInk, lw);
+  cairo_save(cr);
+  polygon(cr, outline);
+  cairo_clip(cr);
+  for (int i = 1; i < 4; ++i) {
+    const double y = h * i / 4;
+    cairo_move_to(cr, 0, y);
+    cairo_line_to(cr, w, y);
+    stroke(cr, narrowUp ? hex(0x8a5a2a) : hex(0x2e1a0c), 0.7);
+  }
+  if (!narrowUp) {
+    // An iron band along the wide end.
+    cairo_rectangle(cr, 0, 1, w, 3);
+    fill_vertical(cr, 1, 4, hex(0xaab4be), hex(0x525a64), true);
+  }
+  // A nail head on each plank, along the middle.
+  for (int i = 0; i < 4; ++i) {
+    cairo_arc(cr, w / 2, h * (i + 0.5) / 4, 0.8, 0, 2 * kPi);
+    set_colour(cr, narrowUp ? hex(0x4a3a30) : hex(0xc8ccd0));
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+// A fence of five boards on two rails, its top corners cut as its outline.
+void draw_board_fence(cairo_t* cr, double w, double h) {
+  const double board = w / 5;
+  for (int i = 0; i < 5; ++i) {
+    const double inset = (i == 0 || i == 4) ? 5 : 0;
+    draw_timber(cr, i * board, inset, board, h - inset, false);
+  }
+  for (const double y : {h * 0.22, h * 0.7}) draw_timber(cr, 1, y, w - 2, 7, false);
+}
+
+// A bar that sets a potato off at its touch: timber wrapped in red and
+// yellow warning bands.
+void draw_trigger_bar(cairo_t* cr, double w, double h) {
+  draw_timber(cr, 0, 0, w, h, false);
+  for (double y = h * 0.12; y < h * 0.9; y += h * 0.2) {
+    cairo_rectangle(cr, 0.8, y, w - 1.6, h * 0.06);
+    set_colour(cr, palette::red);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0.8, y + h * 0.06, w - 1.6, h * 0.04);
+    set_colour(cr, palette::gold);
+    cairo_fill(cr);
+  }
+}
+
+// A board that splits when a potato strikes it: a plank with a crack run
+// into it from one edge, so a player reads it as weaker than the others.
+void draw_cracked_plank(cairo_t* cr, double w, double h) {
+  draw_timber(cr, 0, 0, w, h, false);
+  const bool across = w > h;
+  const double len = across ? w : h, thick = across ? h : w;
+  auto at = [&](double along, double side) { return across ? Pt{along, side} : Pt{side, along}; };
+  const Pt crack[] = {at(len * 0.58, 0.5), at(len * 0.62, thick * 0.35), at(len * 0.57, thick * 0.6),
+                      at(len * 0.61, thick * 0.85)};
+  cairo_move_to(cr, crack[0].x, crack[0].y);
+  for (const Pt& q : crack) cairo_line_to(cr, q.x, q.y);
+  stroke(cr, hex(0x2b1a0c), std::max(0.8, thick * 0.08));
+}
+
 }  // namespace
 
 void add_wood_painters(PainterTable& table) {
@@ -139,6 +258,18 @@ void add_wood_painters(PainterTable& table) {
   table["rail"] = [](cairo_t* cr, const PaintArgs& a) {
     draw_rail(cr, a.w, a.h, a.numbers("nails", {0.1, 0.9}), a.seed(a.stem()));
   };
+  table["board"] = [](cairo_t* cr, const PaintArgs& a) { draw_board(cr, a.w, a.h); };
+  table["block"] = [](cairo_t* cr, const PaintArgs& a) { draw_block(cr, a.w, a.h); };
+  table["brittleBar"] = [](cairo_t* cr, const PaintArgs& a) { draw_brittle_bar(cr, a.w, a.h, a.seed(a.stem())); };
+  table["cell"] = [](cairo_t* cr, const PaintArgs& a) { draw_wooden_cell(cr, a.w, a.h); };
+  // A wedge of a pyramid, its narrow end up ("narrowUp") or down.
+  table["woodenWedge"] = [](cairo_t* cr, const PaintArgs& a) {
+    draw_wooden_wedge(cr, a.w, a.h, a.flag("narrowUp", false));
+  };
+  table["boardFence"] = [](cairo_t* cr, const PaintArgs& a) { draw_board_fence(cr, a.w, a.h); };
+  // Timber in red and yellow warning bands: it sets a potato off.
+  table["triggerBar"] = [](cairo_t* cr, const PaintArgs& a) { draw_trigger_bar(cr, a.w, a.h); };
+  table["crackedPlank"] = [](cairo_t* cr, const PaintArgs& a) { draw_cracked_plank(cr, a.w, a.h); };
   table["log"] = [](cairo_t* cr, const PaintArgs& a) { draw_log(cr, a.w, a.h, a.seed(a.stem())); };
 }
 

@@ -1,6 +1,5 @@
-// Props of levels 31 to 40 that no shared painter draws: level 32's trees,
-// level 35's detonator and level 39's caption bracket. Each fills the box
-// (0, 0, w, h) of its own picture.
+// Scenery props: leafy trees, a plunger detonator and a bracket that
+// frames a caption. Each fills the box (0, 0, w, h) of its own picture.
 #pragma once
 
 #include "canvas.h"

@@ -1,4 +1,4 @@
-#include "levels_31_40_props.h"
+#include "scenery_art.h"
 
 #include <cmath>
 #include <numbers>
