@@ -27,10 +27,19 @@
     if (e.key === 'f' && !e.ctrlKey && !e.metaKey && !e.altKey) fullScreen();
   }, true);
 
+  // "?events" writes the game's event log to the console, for tests;
+  // "?scene=level12" starts in that scene, as the desktop's --scene does.
+  function pageArguments() {
+    var query = new URLSearchParams(location.search), args = [];
+    if (query.has('events')) args.push('--events', '-');
+    var scene = query.get('scene');
+    if (scene && /^[A-Za-z0-9]+$/.test(scene)) args.push('--scene', scene);
+    return args;
+  }
+
   window.Module = {
     canvas: canvas,
-    // "?events" writes the game's event log to the console, for tests.
-    arguments: /[?&]events\b/.test(location.search) ? ['--events', '-'] : [],
+    arguments: pageArguments(),
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     // "Downloading data... (done/total)" while the data comes in.
