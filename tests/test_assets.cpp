@@ -538,16 +538,14 @@ TEST_F(AssetGenerator, PaintsAnyLevelFromItsDataAndProvidesEveryImageItNames) {
     {"type": "anchor", "at": [0, 200], "body": {"type": "static", "family": "testHill"}},)" +
                             none + R"(
     {"type": "rect", "topLeft": [20, 120], "size": [40, 20], "art": "metal", "body": {"type": "static"}},
-    {"type": "image", "file": "level7fence.png", "size": [10, 40], "at": [420, 180]},
-    {"type": "image", "file": "dynamite.png", "size": [16, 30], "at": [440, 180]},
     {"type": "image", "file": "target.png", "size": [35, 43], "at": [400, 180]}
   ]})";
   write("levels/data/level7.json", level);
   const fs::path out = dir_ / "out";
   ASSERT_EQ(run("--source " + (dir_ / "src").string() + " --out " + out.string()), 0) << log();
 
-  for (const Sized& s : {Sized{"level7.png", 480, 320}, Sized{"level7fence.png", 10, 40}, Sized{"dynamite.png", 16, 30},
-                         Sized{"level_select_img_7.png", 301, 213}, Sized{"target.png", 35, 43}}) {
+  for (const Sized& s :
+       {Sized{"level7.png", 480, 320}, Sized{"level_select_img_7.png", 301, 213}, Sized{"target.png", 35, 43}}) {
     expect_sized(out, s);
   }
   const Picture bg(out / "level7.png");
@@ -562,6 +560,12 @@ TEST_F(AssetGenerator, PaintsAnyLevelFromItsDataAndProvidesEveryImageItNames) {
   write("levels/data/level7.json", level.substr(0, level.find(none)) + level.substr(level.find(none) + none.size()));
   ASSERT_EQ(run("--source " + (dir_ / "src").string() + " --out " + (dir_ / "out2").string()), 0) << log();
   EXPECT_EQ(Picture(dir_ / "out2" / "level7.png").bytes(), bg.bytes());
+
+  // A picture no painter draws is not made up: the generator names it.
+  write("levels/data/level7.json", R"({"level": 7, "theme": "snow", "objects": [
+    {"type": "image", "file": "level7fence.png", "size": [10, 40], "at": [420, 180]}]})");
+  EXPECT_NE(run("--source " + (dir_ / "src").string() + " --out " + (dir_ / "out3").string()), 0);
+  EXPECT_NE(log().find("level 7 shows level7fence.png, which nothing draws"), std::string::npos) << log();
 }
 
 TEST_F(AssetGenerator, RejectsBrokenLevelDataNamingTheFile) {

@@ -25,6 +25,13 @@ class Level11Jack : public LevelFixture {
     x = lever["x"].get<double>() - 48.4 * std::cos(a);
     y = lever["y"].get<double>() - 48.4 * std::sin(a);
   }
+  // Where level 11's file pins the lever to the jack.
+  static double pivotX() {
+    const auto file = levelFile(11);
+    for (const auto& m : file["machinery"])
+      if (m["kind"] == "pivot") return m["at"][0].get<double>();
+    return NAN;
+  }
   // Samples the jack's y every frame from..to after the build.
   std::vector<double> jackBetween(double t0, double from, double to) {
     std::vector<double> ys;
@@ -48,7 +55,7 @@ TEST_F(Level11Jack, RestsAtEachEndOnScheduleWithTheHingeRidingAlong) {
   EXPECT_NEAR(hy, 265 - 15, 1) << "the hinge sits at the jack's top";
   for (double y : jackBetween(t0, 2500, 3000)) EXPECT_NEAR(y, 292, 0.25);
   hinge(hx, hy);
-  EXPECT_NEAR(hx, 240, 1);
+  EXPECT_NEAR(hx, pivotX(), 1);
   EXPECT_NEAR(hy, 292 - 15, 1) << "and came down with it";
 }
 

@@ -1,12 +1,18 @@
 // Levels 11 to 15 played from the stage: the wheel pairs that throw what
-// falls between them, level 12's swallowing strip, level 14's bars, level
-// 15's undamped floor, and the figures standing where they were placed.
+// falls between them and that the stored solutions need, the footers that
+// leave the machinery in sight, level 12's swallowing strip, level 14's
+// bars, level 15's undamped floor, and the figures standing where they were
+// placed.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "display_query.h"
 #include "level_fixture.h"
+#include "picture_compare.h"
 
 namespace {
 
@@ -18,6 +24,20 @@ using display_query::withId;
 
 class Levels11To15 : public LevelFixture {
  protected:
+  // The middle of the gap between a level's two wheels, from its file.
+  static void wheelGap(int level, double& x, double& y) {
+    const json file = levelFile(level);
+    double top = 0, bottom = 0;
+    for (const auto& o : file["objects"]) {
+      const std::string id = o.value("id", "");
+      if (id == "upperWheel") top = o["at"][1].get<double>() + o["body"]["radius"].get<double>();
+      if (id == "lowerWheel") {
+        x = o["at"][0].get<double>();
+        bottom = o["at"][1].get<double>() - o["body"]["radius"].get<double>();
+      }
+    }
+    y = (top + bottom) / 2;
+  }
 };
 
 // Every figure has come to rest, upright, where the level file puts it.
@@ -30,22 +50,23 @@ TEST_F(Levels11To15, FiguresStandWhereTheyArePlaced) {
 TEST_F(Levels11To15, WheelPairsThrowWhatEntersTheGapToTheirSide) {
   struct Case {
     int level;
-    double x, y;
     int side;  // -1 left, +1 right
-  } cases[] = {{11, 408, 271.5, -1}, {13, 226, 262, +1}};
+  } cases[] = {{11, -1}, {13, +1}};
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     TearDown();
     SetUp();
+    double gx = 0, gy = 0;
+    wheelGap(c.level, gx, gy);
     enterChanged(c.level, [&](json& doc) {
       doc["objects"].push_back({{"type", "circle"},
                                 {"id", "ball"},
-                                {"at", {c.x, c.y}},
+                                {"at", {gx, gy}},
                                 {"radius", 4.5},
                                 {"body", {{"type", "dynamic"}, {"friction", 0.3}, {"bounce", 0.2}}}});
     });
     // Its fastest run along the side, frame by frame, and where it got to.
-    double fastest = 0, x = c.x;
+    double fastest = 0, x = gx;
     while (eng().now() <= 400) {
       session().frame();
       auto d = dump();
@@ -54,8 +75,97 @@ TEST_F(Levels11To15, WheelPairsThrowWhatEntersTheGapToTheirSide) {
       fastest = std::max(fastest, c.side * (*ball)["body"]["vx"].get<double>());
       x = (*ball)["x"].get<double>();
     }
-    EXPECT_GT(c.side * (x - c.x), 25) << "it left the gap";
+    EXPECT_GT(c.side * (x - gx), 25) << "it left the gap";
     EXPECT_GT(fastest, 100) << "thrown " << (c.side < 0 ? "left" : "right");
+  }
+}
+
+// A level built round its machine is won through it: its stored solution
+// wins the level as it stands, and played in a copy of the level with a
+// part of its machine taken out it leaves figures standing. Level 11's
+// potato is thrown by the wheels and crosses the ditch on the lever.
+TEST_F(Levels11To15, StoredSolutionsNeedTheirMachine) {
+  struct Case {
+    int level;
+    const char* what;
+    std::vector<std::string> kinds;  // machinery taken out
+    std::vector<std::string> ids;    // objects taken out
+  } cases[] = {{11, "wheels standing still", {"wheelPair"}, {}},
+               {11, "no lever on its jack", {"pivot", "shuttle"}, {"lever", "jack"}}};
+  auto erase = [](json& list, const std::vector<std::string>& names, const char* field) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const json& e) {
+                                return std::find(names.begin(), names.end(), e.value(field, "")) != names.end();
+                              }),
+               list.end());
+  };
+  for (const auto& c : cases) {
+    for (bool whole : {true, false}) {
+      SCOPED_TRACE("level " + std::to_string(c.level) + (whole ? " as it stands" : std::string(" with ") + c.what));
+      TearDown();
+      SetUp();
+      enterChanged(c.level, [&](json& doc) {
+        if (whole) return;
+        const auto machines = doc["machinery"].size(), objects = doc["objects"].size();
+        erase(doc["machinery"], c.kinds, "kind");
+        erase(doc["objects"], c.ids, "id");
+        ASSERT_EQ(doc["machinery"].size() + c.kinds.size(), machines);
+        ASSERT_EQ(doc["objects"].size() + c.ids.size(), objects);
+      });
+      play(solutionShots(c.level));
+      runUntil(eng().now() + 12000);
+      bool won = false;
+      for (const auto& e : events("outcome")) won = won || e["result"] == "won";
+      EXPECT_EQ(won, whole);
+      if (!whole) {
+        EXPECT_GT(dump()["targets"], 0);
+      }
+    }
+  }
+}
+
+// The footers of levels 11 and 13 stand in front of the machinery's lower
+// end and frame the bar: at rest the lower wheel and the jack, down to the
+// footer's soil, look the same as with the footer taken out.
+TEST_F(Levels11To15, FootersLeaveTheMachineryInSight) {
+  struct Case {
+    int level;
+    const char* footer;
+    const char* lowerWheel;
+    const char* jack;
+  } cases[] = {{11, "level11footerBg.png", "lowerWheel", "jack"},
+               {13, "level13wheel-down_new.png", "lowerWheel", "jack"}};
+  constexpr int kSoilTop = 282;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    std::vector<picture_compare::SurfacePtr> shots;
+    std::vector<picture_compare::Box> boxes;
+    for (bool withFooter : {true, false}) {
+      TearDown();
+      SetUp();
+      enterChanged(c.level, [&](json& doc) {
+        auto& objects = doc["objects"];
+        if (!withFooter)
+          objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                       [&](const json& o) { return o.value("file", "") == c.footer; }),
+                        objects.end());
+      });
+      play("3000 screenshot " + path("rest.png") + "\n");
+      shots.push_back(picture_compare::loadRgba(path("rest.png")));
+      ASSERT_TRUE(shots.back());
+      if (!withFooter) continue;
+      auto d = dump();
+      for (const char* id : {c.lowerWheel, c.jack}) {
+        const auto* n = withId(d, id);
+        ASSERT_NE(n, nullptr) << id;
+        const int left = static_cast<int>((*n)["x"].get<double>() - (*n)["width"].get<double>() / 2);
+        const int top = static_cast<int>((*n)["y"].get<double>() - (*n)["height"].get<double>() / 2);
+        const int bottom =
+            std::min(kSoilTop, static_cast<int>((*n)["y"].get<double>() + (*n)["height"].get<double>() / 2));
+        boxes.push_back({left, top, static_cast<int>((*n)["width"].get<double>()), bottom - top});
+      }
+    }
+    for (const auto& b : boxes) EXPECT_LT(picture_compare::differingShare(*shots[0], *shots[1], b), 0.02);
   }
 }
 
@@ -103,6 +213,25 @@ TEST_F(Levels11To15, Level14BarDropsOnlyItsOwnBox) {
   }
   EXPECT_EQ(fallen, 1);
   EXPECT_EQ(onBar, 1);
+}
+
+// Level 14's figures stand apart: none of the single shots that used to
+// take both in one blast leaves the level won.
+TEST_F(Levels11To15, Level14IsNotWonByOneShot) {
+  struct Shot {
+    double angle, power;
+  } shots[] = {{-60, 1.6}, {-55, 1.5}, {-40, 1.4}, {-30, 1.3}, {-30, 1.7}};
+  for (const auto& s : shots) {
+    SCOPED_TRACE("shot " + std::to_string(s.angle) + " " + std::to_string(s.power));
+    TearDown();
+    SetUp();
+    start("level14");
+    play("1100 shot " + std::to_string(s.angle) + " " + std::to_string(s.power) + "\n");
+    runUntil(13000);
+    ASSERT_EQ(events("fire").size(), 1u);
+    EXPECT_GT(dump()["targets"], 0);
+    for (const auto& e : events("outcome")) EXPECT_NE(e["result"], "won");
+  }
 }
 
 // Level 15: a potato rolling along the floor keeps its speed, since the

@@ -94,7 +94,7 @@ TEST_F(Levels16To20, Level18WallFallsThreeHundredMsAfterItsStickGoesOff) {
   struct Case {
     const char* shot;
     const char *falls, *fallsPiece, *stays, *staysPiece;
-  } cases[] = {{"1100 shot -184 2.6\n", "wall1", "wall_1", "wall2", "wall_2"},
+  } cases[] = {{"1100 shot -140 1.6\n", "wall1", "wall_1", "wall2", "wall_2"},
                {"1100 shot -186 2.2\n", "wall2", "wall_2", "wall1", "wall_1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shot);
@@ -126,6 +126,46 @@ TEST_F(Levels16To20, Level18WallFallsThreeHundredMsAfterItsStickGoesOff) {
   }
 }
 
+// Level 18: the wall the left stick holds stands over the figure at the
+// left edge. The stored solution's first shot sets the stick off; the wall
+// drops beside the figure and shoves it off the stage, which takes it with
+// no blast near it. Without that wall the same shots leave a figure.
+TEST_F(Levels16To20, Level18ReleasedWallShovesItsFigureOffTheStage) {
+  start("level18");
+  const std::string shots = solutionShots(18);
+  const std::string first = shots.substr(0, shots.find("10100"));
+  play(first + "9000 dump -\n");
+  auto d = dump();
+  EXPECT_EQ(d["targets"], 3);
+  for (const auto* f : figures(d)) EXPECT_GT((*f)["x"].get<double>(), 5) << "the edge figure went";
+  const auto blasts = events("blast");
+  ASSERT_EQ(blasts.size(), 1u);
+  const double bx = blasts[0]["x"].get<double>(), by = blasts[0]["y"].get<double>();
+  EXPECT_GT(std::hypot(bx - 13, by - 133), 40) << "the blast itself is out of the figure's reach";
+  const auto* wall = withId(d, "wall1");
+  ASSERT_NE(wall, nullptr);
+  EXPECT_EQ((*wall)["body"]["type"], "dynamic");
+
+  struct Case {
+    const char* without;
+    std::function<bool(const json&)> drop;
+  } cases[] = {{"the left wall", [](const json& o) { return o.value("id", "") == "wall1"; }},
+               {"the left stick",
+                [](const json& o) { return o.value("name", "") == "dynamite" && o["at"][0].get<double>() < 240; }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("without ") + c.without);
+    TearDown();
+    SetUp();
+    enterChanged(18, [&c](json& doc) {
+      auto& objects = doc["objects"];
+      objects.erase(std::remove_if(objects.begin(), objects.end(), c.drop), objects.end());
+    });
+    play(shots + "42000 dump -\n");
+    EXPECT_GE(dump()["targets"].get<int>(), 1);
+    for (const auto& o : events("outcome")) EXPECT_NE(o["result"], "won");
+  }
+}
+
 // Level 17: a potato sent straight up from the gun strikes the long plank,
 // which goes at once; the heavy box on it drops into the notch of the ledge.
 TEST_F(Levels16To20, Level17PlankGoesAndItsHeavyBoxDrops) {
@@ -147,7 +187,7 @@ TEST_F(Levels16To20, Level19BlockTurnsDynamicWhenAPotatoTouchesIt) {
   struct Case {
     const char* shot;
     const char* type;
-  } cases[] = {{"1100 shot -40 2.0\n", "dynamic"}, {"1100 shot -85 0.8\n", "static"}};
+  } cases[] = {{"1100 shot -65 1.4\n", "dynamic"}, {"1100 shot -85 0.8\n", "static"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shot);
     TearDown();
@@ -163,13 +203,59 @@ TEST_F(Levels16To20, Level19BlockTurnsDynamicWhenAPotatoTouchesIt) {
   }
 }
 
+// Level 19: the wooden block stands with its middle just past the rim of
+// the pit, the small figure on it. The stored solution's first shot drops
+// onto the spring and bounces back into the block: the block tips into the
+// pit with the figure, and the blast down there takes the figure. Without
+// the spring, or with a block that no touch frees, the same shots leave a
+// figure.
+TEST_F(Levels16To20, Level19BlockTipsIntoThePitWithItsFigure) {
+  start("level19");
+  const std::string shots = solutionShots(19);
+  play(shots.substr(0, shots.find("10100")) + "9000 dump -\n");
+  auto d = dump();
+  EXPECT_EQ(d["targets"], 3);
+  const auto* block = withId(d, "woodenBlock");
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ((*block)["body"]["type"], "dynamic");
+  EXPECT_GT((*block)["x"].get<double>(), 250) << "over the rim";
+  EXPECT_GT((*block)["y"].get<double>(), 240) << "down in the pit";
+  const auto blasts = events("blast");
+  ASSERT_EQ(blasts.size(), 1u);
+  EXPECT_GT(blasts[0]["y"].get<double>(), 226) << "below the rim, out of reach of the block's top";
+
+  struct Case {
+    const char* without;
+    std::function<void(json&)> change;
+  } cases[] = {{"a block that a touch frees",
+                [](json& doc) {
+                  for (auto& o : doc["objects"])
+                    if (o.value("id", "") == "woodenBlock") o.erase("name");
+                }},
+               {"the spring", [](json& doc) {
+                  auto& objects = doc["objects"];
+                  objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                               [](const json& o) { return o.value("art", "") == "spring"; }),
+                                objects.end());
+                }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("without ") + c.without);
+    TearDown();
+    SetUp();
+    enterChanged(19, c.change);
+    play(shots + "42000 dump -\n");
+    EXPECT_GE(dump()["targets"].get<int>(), 1);
+    for (const auto& o : events("outcome")) EXPECT_NE(o["result"], "won");
+  }
+}
+
 // Level 19's pit: a figure lying in it is taken once play has begun (the
 // pit listens from the first shot on) and scores 10000 without a blast of
 // its own.
 TEST_F(Levels16To20, Level19PitTakesAFallingFigure) {
   enterChanged(19, [](json& doc) {
     for (auto& o : doc["objects"])
-      if (o.value("group", "") == "targets" && o.contains("at") && o["at"][0] == 290) o["at"] = {262, 200};
+      if (o.value("group", "") == "targets" && o.contains("at") && o["at"][0] == 241) o["at"] = {262, 200};
   });
   play("1100 shot -10 0.6\n9000 dump -\n");
   auto d = dump();
@@ -190,6 +276,15 @@ std::vector<std::pair<double, double>> boxesOf(const ordered_json& dump) {
       dump["display"], [](const ordered_json& n) { return n.value("image", "") == "level20Box.png"; }, nodes);
   std::vector<std::pair<double, double>> out;
   for (const auto* n : nodes) out.emplace_back((*n)["x"].get<double>(), (*n)["y"].get<double>());
+  return out;
+}
+
+std::vector<double> boxTurns(const ordered_json& dump) {
+  std::vector<const ordered_json*> nodes;
+  collect(
+      dump["display"], [](const ordered_json& n) { return n.value("image", "") == "level20Box.png"; }, nodes);
+  std::vector<double> out;
+  for (const auto* n : nodes) out.push_back((*n)["rotation"].get<double>());
   return out;
 }
 
@@ -223,6 +318,27 @@ TEST_F(Levels16To20, Level20BoxesSettleBeforeTheFiguresGetTheirBodies) {
   d = dump();
   EXPECT_EQ(d["targets"], 6);
   EXPECT_EQ(boxesOf(d).size(), 15u) << "the pyramid stands";
+}
+
+// Level 20: the figures get their bodies inside the pyramid's gaps without
+// shoving it: from just before one second to three seconds no box slides
+// sideways or tips, and the pyramid only settles onto the figures' heads.
+TEST_F(Levels16To20, Level20FiguresTakeTheirBodiesWithoutShovingThePyramid) {
+  start("level20");
+  runUntil(990);
+  const auto before = boxesOf(dump());
+  std::vector<double> turnsBefore = boxTurns(dump());
+  runUntil(3000);
+  const auto after = boxesOf(dump());
+  const auto turnsAfter = boxTurns(dump());
+  ASSERT_EQ(before.size(), 15u);
+  ASSERT_EQ(after.size(), 15u);
+  for (size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE("box at " + std::to_string(before[i].first) + ", " + std::to_string(before[i].second));
+    EXPECT_NEAR(after[i].first, before[i].first, 1);
+    EXPECT_NEAR(after[i].second, before[i].second, 3.5);
+    EXPECT_NEAR(turnsAfter[i], turnsBefore[i], 3);
+  }
 }
 
 // Level 20: a blast at the foot of the pyramid throws a box against the left

@@ -1,10 +1,13 @@
 // Levels 21 to 25 as a player meets their machinery: level 22's barrel,
 // rolled by a blast beside it and going off on the first figure it reaches,
-// level 23's up-down block, which rests at each end on schedule and goes on
-// moving under the pause overlay, level 24's pipe drawn over every potato
-// and level 25's short allowance of shots.
+// and never caught between the two top ledges; level 23's up-down block,
+// which rests at each end on schedule and goes on moving under the pause
+// overlay; level 24's pipe drawn over every potato; level 25's short
+// allowance of shots; and the stored solutions, which win through the
+// machines and not without them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "display_query.h"
@@ -12,6 +15,7 @@
 
 namespace {
 
+using nlohmann::json;
 using nlohmann::ordered_json;
 
 class Levels21To25 : public LevelFixture {
@@ -20,11 +24,15 @@ class Levels21To25 : public LevelFixture {
   const ordered_json* withId(const ordered_json& d, const std::string& id) { return display_query::withId(d, id); }
 };
 
-// A shot whose potato comes to rest on the ledge 20 px left of the barrel
-// without touching it: its blast sets the barrel rolling half a second later.
+TEST_F(Levels21To25, EveryFigureStandsWherePlaced) {
+  for (int level : {21, 22, 23, 24, 25}) expectFiguresStandWherePlaced(level);
+}
+
+// A shot whose potato comes to rest in the narrow gap between the top
+// ledges, 20 px left of the barrel, without touching it: its blast sets the barrel rolling half a second later.
 TEST_F(Levels21To25, ABlastBesideTheBarrelRollsItRightHalfASecondLaterAndItGoesOffOnTheFigure) {
   start("level22");
-  play("1100 shot -84 2.5\n");
+  play("1100 shot -83.5 2.55\n");
   double blastAt = -1;
   while (blastAt < 0 && eng().now() < 8000) {
     runUntil(eng().now() + 1000.0 / 60);
@@ -73,6 +81,81 @@ TEST_F(Levels21To25, TheBarrelIgnoresThePotatoAndLedgesAndExplodesOnceOnAFigure)
   EXPECT_EQ(score, 10000) << "a figure removed by its blast scores as by a potato's";
   runUntil(9000);
   EXPECT_EQ(blasts().size(), 2u) << "the potato's own blast, later, and no second barrel blast";
+}
+
+// The barrel rolled left onto the gap between the two top ledges: a blast
+// beside it still sends it on along the ledge to the figure, rather than
+// leaving it turning in the gap for good.
+TEST_F(Levels21To25, ABarrelOverTheGapBetweenTheTopLedgesRollsOnAfterABlast) {
+  enterChanged(22, [](json& doc) {
+    std::vector<const json*> ledges;
+    for (const auto& o : doc["objects"])
+      if (o["type"] == "rect" && !o.contains("name") && o["topLeft"][1] == 32) ledges.push_back(&o);
+    ASSERT_EQ(ledges.size(), 2u);
+    std::sort(ledges.begin(), ledges.end(),
+              [](const json* a, const json* b) { return (*a)["topLeft"][0] < (*b)["topLeft"][0]; });
+    const double gapMiddle = ((*ledges[0])["topLeft"][0].get<double>() + (*ledges[0])["size"][0].get<double>() +
+                              (*ledges[1])["topLeft"][0].get<double>()) /
+                             2;
+    for (auto& o : doc["objects"])
+      if (o.value("id", "") == "barrel") o["at"] = {gapMiddle, 18};
+  });
+  play("1100 shot -85 2.5\n9000 dump -\n");
+  const auto all = blasts();
+  ASSERT_EQ(all.size(), 2u) << "the potato's blast beside the barrel, then the barrel's own";
+  EXPECT_LT(std::hypot(all[0]["x"].get<double>() - 259, all[0]["y"].get<double>() - 18), 40);
+  EXPECT_GT(all[1]["x"].get<double>(), 300) << "it went off on the figure further along the ledge";
+  EXPECT_EQ(withId(dump(), "barrel"), nullptr);
+}
+
+// Shots that land on the right-hand ledge beside the barrel and knock it back
+// to the gap between the ledges: it does not stay there, and the potato's
+// blast sends it on to the figure on its ledge.
+TEST_F(Levels21To25, ABarrelKnockedBackToTheGapRollsOnToTheFigure) {
+  for (const char* shot : {"1100 shot -75 2.3\n", "1100 shot -70 2.1\n"}) {
+    SCOPED_TRACE(shot);
+    TearDown();
+    SetUp();
+    start("level22");
+    play(shot);
+    runUntil(12000);
+    const auto all = blasts();
+    ASSERT_EQ(all.size(), 2u) << "the potato's blast beside the barrel, then the barrel's own";
+    EXPECT_NEAR(all[1]["x"].get<double>(), 330, 15) << "it went off on the figure further along the ledge";
+    const auto d = dump();
+    EXPECT_EQ(withId(d, "barrel"), nullptr) << "not left lying in the gap";
+    EXPECT_EQ(d["targets"].get<int>(), 3);
+  }
+}
+
+// Each stored solution wins through its level's machine: with the machine's
+// parts taken out of a copy of the level, the same shots no longer win.
+TEST_F(Levels21To25, TheStoredSolutionsWinOnlyThroughTheirMachines) {
+  const struct {
+    int level;
+    std::vector<std::string> parts;
+  } cases[] = {{22, {"barrel"}}, {23, {"upDownBlock"}}, {25, {"upperWheel", "lowerWheel"}}};
+  for (const auto& c : cases) {
+    for (const bool withMachine : {true, false}) {
+      SCOPED_TRACE("level " + std::to_string(c.level) + (withMachine ? " as shipped" : " without its machine"));
+      TearDown();
+      SetUp();
+      enterChanged(c.level, [&](json& doc) {
+        if (withMachine) return;
+        auto& objects = doc["objects"];
+        for (const auto& id : c.parts)
+          objects.erase(
+              std::remove_if(objects.begin(), objects.end(), [&](const json& o) { return o.value("id", "") == id; }),
+              objects.end());
+        doc.erase("machinery");
+      });
+      play(solutionShots(c.level));
+      runUntil(eng().now() + 12000);
+      int won = 0;
+      for (const auto& e : events("outcome")) won += e["result"] == "won";
+      EXPECT_EQ(won, withMachine ? 1 : 0);
+    }
+  }
 }
 
 TEST_F(Levels21To25, WinningLevel22WithTheBarrelAdvancesTheLevelOnce) {

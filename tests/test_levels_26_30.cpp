@@ -231,6 +231,55 @@ TEST_F(Level27, TheTopBoxHangsFixedUntilTheRopeIsShot) {
   EXPECT_GT((*box)["y"].get<double>(), 150) << "and the box fell";
 }
 
+// The pyramid's wedges interlock: left alone, each piece stays where the
+// level puts it, upright, until the first blast.
+TEST_F(Level27, ThePyramidStandsAsBuiltUntilAShotIsFired) {
+  start("level27");
+  runUntil(3000);
+  const auto d = dump();
+  std::vector<const ordered_json*> pieces;
+  display_query::collect(
+      d["display"], [](const ordered_json& n) { return n.value("image", "").rfind("level27-bottomBox", 0) == 0; },
+      pieces);
+  std::vector<nlohmann::json> placed;
+  const nlohmann::json file = levelFile(27);
+  for (const auto& o : file["objects"])
+    if (o.value("file", "").rfind("level27-bottomBox", 0) == 0) placed.push_back(o);
+  ASSERT_EQ(pieces.size(), 9u);
+  ASSERT_EQ(placed.size(), 9u);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    SCOPED_TRACE("piece at " + placed[i]["at"].dump());
+    const auto& piece = *pieces[i];
+    EXPECT_NEAR(piece["x"].get<double>(), placed[i]["at"][0].get<double>(), 0.5);
+    EXPECT_NEAR(piece["y"].get<double>(), placed[i]["at"][1].get<double>(), 0.5);
+    EXPECT_NEAR(piece["rotation"].get<double>(), 0, 0.5);
+    EXPECT_LT(display_query::speedOf(piece), 1);
+  }
+}
+
+// The stored solution wins through the rope and the box it holds up: in a
+// copy of the level without the rope the same shots no longer win.
+TEST_F(Level27, TheStoredSolutionNeedsTheRope) {
+  const auto wins = [&](bool withRope) {
+    TearDown();
+    SetUp();
+    enterChanged(27, [withRope](nlohmann::json& doc) {
+      auto& objects = doc["objects"];
+      if (!withRope)
+        objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                     [](const nlohmann::json& o) { return o.value("name", "") == "fence2"; }),
+                      objects.end());
+    });
+    play(solutionShots(27));
+    runUntil(eng().now() + 8000);
+    for (const auto& e : outcomes())
+      if (e["result"] == "won") return true;
+    return false;
+  };
+  EXPECT_TRUE(wins(true));
+  EXPECT_FALSE(wins(false));
+}
+
 // A potato's blast beside level 30's dynamite sets it off, and the stick
 // takes the plank over it away with the figure standing there.
 TEST_F(Levels26To30, ABlastBesideTheDynamiteTakesThePlankAndItsFigure) {
@@ -244,11 +293,26 @@ TEST_F(Levels26To30, ABlastBesideTheDynamiteTakesThePlankAndItsFigure) {
   runUntil(7000);
   const auto blasts = events("blast");
   ASSERT_FALSE(blasts.empty());
-  EXPECT_LE(std::hypot(blasts[0]["x"].get<double>() - 352, blasts[0]["y"].get<double>() - 280), 40);
+  EXPECT_LE(std::hypot(blasts[0]["x"].get<double>() - 352, blasts[0]["y"].get<double>() - 269), 40);
   auto after = dump();
   EXPECT_EQ(display_query::named(after, "dynamite"), nullptr);
   EXPECT_EQ(display_query::named(after, "fence"), nullptr);
   EXPECT_EQ(after["targets"].get<int>(), figures - 1);
+}
+
+// Nothing the player cannot see turns a lob back at the top of level 29:
+// a potato fired straight up climbs past the stage's top edge.
+TEST_F(Levels26To30, ALobStraightUpInLevel29RisesPastTheTopOfTheStage) {
+  start("level29");
+  play("1100 shot -90 2.6\n");
+  double highest = 320;
+  while (eng().now() < 4000) {
+    runUntil(eng().now() + 1000.0 / 60);
+    const auto d = dump();
+    if (const auto* potato = display_query::named(d, "potato"))
+      highest = std::min(highest, (*potato)["y"].get<double>());
+  }
+  EXPECT_LT(highest, -50);
 }
 
 struct Strips {

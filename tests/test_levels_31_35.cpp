@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display_query.h"
@@ -59,6 +61,25 @@ TEST_F(Levels31To35, Level31UpperStickRemovesTheTriggerAndTheWallDrops) {
   ASSERT_NE(wall, nullptr);
   EXPECT_EQ((*wall)["body"]["type"], "dynamic");
   EXPECT_GT((*wall)["y"].get<double>(), wallY + 5) << "and the wall it held drops";
+}
+
+// Every piece of level 32's terrain damps the potato as ground does, the
+// main ground under the figures as much as the trees and the house.
+TEST_F(Levels31To35, Level32EveryTerrainPieceIsGround) {
+  start("level32");
+  runUntil(1200);
+  const auto d = dump();
+  std::vector<const ordered_json*> terrain;
+  display_query::collect(
+      d["display"],
+      [](const ordered_json& n) {
+        return n.contains("body") && n["body"]["type"] == "static" && n.value("name", "") != "leftWall" &&
+               n.value("name", "") != "rightWall";
+      },
+      terrain);
+  ASSERT_GE(terrain.size(), 10u);
+  for (const auto* piece : terrain)
+    EXPECT_EQ((*piece)["name"], "ground") << "the piece at " << (*piece)["x"] << ", " << (*piece)["y"];
 }
 
 // The pipes pass the potato on: it vanishes at the mouth and 10 ms later a
@@ -143,6 +164,43 @@ TEST_F(Levels31To35, Level34StruckBarDropsOnlyItsOwnBox) {
   }
 }
 
+// The figure on the top-left roof sits behind its parapet, out of reach
+// of the gun; a potato gets there only along the top pipe. The three below
+// are reached by the boxes dropping off their shelves. Without either
+// machine the stored solution leaves figures standing.
+TEST_F(Levels31To35, Level34StoredSolutionNeedsTheTopPipeAndTheShelves) {
+  using Drop = std::function<bool(const nlohmann::json&)>;
+  const std::vector<std::pair<std::string, Drop>> cases = {
+      {"the level as it stands", [](const nlohmann::json&) { return false; }},
+      {"without the pipe's bars",
+       [](const nlohmann::json& o) { return o["type"] == "rect" && o["body"].value("friction", 0.3) == 0; }},
+      {"without the shelves and their boxes",
+       [](const nlohmann::json& o) {
+         const std::string file = o.value("file", "");
+         return file == "level34-woodenBar.png" || file == "level34-box.png";
+       }},
+  };
+  for (const auto& [name, drop] : cases) {
+    SCOPED_TRACE(name);
+    TearDown();
+    SetUp();
+    enterChanged(34, [&](nlohmann::json& level) {
+      auto& objects = level["objects"];
+      for (auto o = objects.begin(); o != objects.end();) o = drop(*o) ? objects.erase(o) : o + 1;
+    });
+    play(solutionShots(34));
+    runUntil(eng().now() + 12000);
+    const auto outcome = events("outcome");
+    if (name == cases[0].first) {
+      ASSERT_EQ(outcome.size(), 1u);
+      EXPECT_EQ(outcome[0]["result"], "won");
+    } else {
+      EXPECT_TRUE(outcome.empty()) << "won without it";
+      EXPECT_GT(dump()["targets"].get<int>(), 0);
+    }
+  }
+}
+
 TEST_F(Levels31To35, Level35DetonatorExplodesTheFlyingPotatoOncePerShot) {
   start("level35");
   play("1050 tap 20 20\n");  // nothing fired yet
@@ -164,6 +222,32 @@ TEST_F(Levels31To35, Level35DetonatorExplodesTheFlyingPotatoOncePerShot) {
   EXPECT_NEAR(blasts[0]["y"].get<double>(), py, 12);
   EXPECT_EQ(events("fire").size(), 1u) << "a tap on the detonator never fires the gun";
   EXPECT_EQ(dump()["shotsLeft"], 8);
+}
+
+// Under the pause overlay the level stands frozen, and a tap on the
+// detonator corner belongs to the overlay: the potato hanging there stays
+// whole, and once play goes on the corner sets it off again.
+TEST_F(Levels31To35, Level35DetonatorTapUnderThePauseOverlayLeavesThePotatoAlone) {
+  start("level35");
+  play("1100 shot -10 0.9\n");
+  runUntil(1400);
+  ASSERT_EQ(events("fire").size(), 1u);
+  const double fired = events("fire")[0]["t"].get<double>();
+  play(std::to_string(fired + 100) + " tap 30 305\n" + std::to_string(fired + 300) + " tap 20 20\n");
+  runUntil(fired + 600);
+  {
+    auto paused = dump();
+    ASSERT_TRUE(paused["gamePaused"].get<bool>());
+    EXPECT_TRUE(events("blast").empty()) << "the tap went through the overlay";
+    EXPECT_NE(potato(paused), nullptr);
+  }
+  play(std::to_string(fired + 700) + " tap 190 225\n");
+  runUntil(fired + 1100);
+  ASSERT_FALSE(dump()["gamePaused"].get<bool>());
+  ASSERT_NE(potato(dump()), nullptr);
+  play(std::to_string(fired + 1150) + " tap 20 20\n");
+  runUntil(fired + 1300);
+  EXPECT_EQ(events("blast").size(), 1u);
 }
 
 TEST_F(Levels31To35, Level35LeverSwingsToEachSideAndRestsThere) {

@@ -46,6 +46,29 @@ TEST_F(Levels36To40, Level36GrassStandsOverTheFiguresWithoutABody) {
   for (const auto* f : figures) EXPECT_LT(drawIndex(d, f), drawIndex(d, grass)) << "drawn before it, so under it";
 }
 
+// The two steel bars lean on the columns and stay there while nobody
+// shoots: at 5 s each stands still where the level puts it.
+TEST_F(Levels36To40, Level37SteelBarsStandUntilAShotMovesThem) {
+  start("level37");
+  runUntil(5000);
+  auto d = dump();
+  auto bars = all(d, [](const ordered_json& n) { return n.value("image", "") == "level37-steelShape.png"; });
+  std::vector<nlohmann::json> placed;
+  const nlohmann::json file = levelFile(37);
+  for (const auto& o : file["objects"])
+    if (o.value("file", "") == "level37-steelShape.png") placed.push_back(o);
+  ASSERT_EQ(bars.size(), placed.size());
+  ASSERT_EQ(bars.size(), 2u);
+  for (size_t i = 0; i < bars.size(); ++i) {
+    const auto& bar = *bars[i];
+    SCOPED_TRACE("bar placed at " + placed[i]["at"].dump());
+    EXPECT_NEAR(bar["x"].get<double>(), placed[i]["at"][0].get<double>(), 5);
+    EXPECT_NEAR(bar["y"].get<double>(), placed[i]["at"][1].get<double>(), 5);
+    EXPECT_NEAR(bar["rotation"].get<double>(), placed[i]["rotation"].get<double>(), 10);
+    EXPECT_LT(display_query::speedOf(bar), 1);
+  }
+}
+
 // Without any "ground" the potato keeps its speed along the terrain: it is
 // slowed by friction alone and still bursts once it has come to rest.
 TEST_F(Levels36To40, Level38HasNoGroundAndARollingPotatoStillComesToRest) {

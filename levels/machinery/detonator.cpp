@@ -2,7 +2,9 @@
 // flies, with the full blast of a shot's end. Once the potato has gone
 // (exploded or swallowed) a tap does nothing until the next shot; the tap
 // does not wait for the gun or the shots left. Touches on the area do not
-// aim the gun.
+// aim the gun. While an overlay stands over the level (paused, or an
+// outcome shown) the level is frozen under it and the tap belongs to the
+// overlay alone: it must not blow up the potato hanging there.
 //
 //   {"kind": "detonator", "topLeft": [0, 0], "size": [40, 50]}
 #include "engine/display.h"
@@ -22,7 +24,7 @@ class Detonator : public rules::Machine {
     auto area = engine::tapArea(topLeft.x, topLeft.y, size.x, size.y, "detonator");
     area->onTouch = [](engine::TouchEvent&) { return true; };
     area->onTap = [](engine::TapEvent&) {
-      rules::detonatorSettingsSelect();
+      if (!rules::state().gamePaused) rules::detonatorSettingsSelect();
       return true;
     };
     game->insert(area);

@@ -3,7 +3,8 @@
 // counted off and the gun is freed, and 10 ms later a new potato leaves the
 // pipe's exit to the right with the push of a third of full power. It is the
 // same shot: no gunshot, no shot counted. If the gun is held again before
-// then (an overlay opened), the exit refuses it and the potato is lost.
+// then (an overlay opened), the exit refuses it and the potato is lost; a
+// potato that reaches the mouth under an overlay is simply lost.
 // Anything else touching the mouth is let be.
 //
 //   {"kind": "pipeMouth", "mouth": "topMouth", "exit": [240, 130]}
@@ -28,6 +29,9 @@ class PipeMouth : public rules::Machine {
                                    if (other.name != "potato" || !other.alive()) return;
                                    other.removeSelf();
                                    rules::LevelState& s = rules::state();
+                                   // Under an overlay the shot ends here: the gun and
+                                   // the fingers stay as the overlay holds them.
+                                   if (s.gamePaused) return;
                                    s.touchingScreen = 0;
                                    rules::rulesModule().countedFingers.clear();
                                    s.holdFiring = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -19,10 +20,69 @@ namespace {
 
 constexpr double kStageW = 480, kStageH = 320;
 
-// The gun picture stands with its muzzle at the spawn point, as the
-// shooter image does where the catalogue places it.
-Pt painted_gun_centre(const CatalogueRow& row) {
-  return {row.spawn.x + (row.reverse ? 10.0 : -10.0), row.spawn.y + 7.5};
+// The gun picture's stand: its width either side of the centre and how far
+// its foot lies below the centre (see draw_gun).
+constexpr double kStandHalfWidth = 11, kStandFoot = 24;
+// A gun whose foot would hang at most this far above the ground is set
+// down on it; higher up it gets a trestle.
+constexpr double kSetDownReach = 12;
+
+struct PaintedGun {
+  Pt centre;
+  double trestle_bottom = 0;  // the ground under a trestle; 0: none
+};
+
+// Where the ground under the gun's stand is: the highest top below the
+// spawn point over the width of the stand.
+std::optional<double> ground_under(const std::vector<Piece>& pieces, double cx, double below) {
+  std::optional<double> best;
+  for (const Piece& p : pieces) {
+    if (p.art == "none") continue;
+    for (const double dx : {-kStandHalfWidth, 0.0, kStandHalfWidth}) {
+      const auto y = piece_top(p, cx + dx);
+      if (y && *y > below && (!best || *y < *best)) best = y;
+    }
+  }
+  return best;
+}
+
+// The gun picture stands with its muzzle by the spawn point, as the shooter
+// image does where the catalogue places it, whole inside the stage and on
+// the ground under it: set down or lifted onto ground that is near, on a
+// trestle over ground further down.
+PaintedGun painted_gun(const CatalogueRow& row, const std::vector<Piece>& pieces) {
+  const double half = 16;
+  PaintedGun g{{std::clamp(row.spawn.x + (row.reverse ? 10.0 : -10.0), half, kStageW - half), row.spawn.y + 7.5}};
+  const auto ground = ground_under(pieces, g.centre.x, row.spawn.y);
+  if (!ground) return g;
+  const double gap = *ground - (g.centre.y + kStandFoot);
+  if (gap <= kSetDownReach)
+    g.centre.y = *ground - kStandFoot;
+  else
+    g.trestle_bottom = *ground;
+  return g;
+}
+
+// Two splayed legs with a cross-brace between them, from the gun's foot
+// down to the ground.
+void draw_trestle(cairo_t* cr, Pt foot, double bottom) {
+  const double top = foot.y - 1, splay = std::min(8.0, (bottom - top) * 0.15);
+  for (const double side : {-1.0, 1.0}) {
+    polygon(cr, {{foot.x + side * 6, top},
+                 {foot.x + side * 9, top},
+                 {foot.x + side * (9 + splay), bottom},
+                 {foot.x + side * (6 + splay), bottom}});
+    fill_vertical(cr, top, bottom, hex(0xa86e3c), hex(0x6e4322), true);
+    stroke(cr, hex(0x2a1c14), 0.8);
+  }
+  for (double y = top + 10; y + 6 < bottom; y += 22) {
+    const double s0 = 7.5 + splay * (y - top) / (bottom - top), s1 = 7.5 + splay * (y + 12 - top) / (bottom - top);
+    cairo_move_to(cr, foot.x - s0, y);
+    cairo_line_to(cr, foot.x + s1, std::min(y + 12, bottom));
+    cairo_move_to(cr, foot.x + s0, y);
+    cairo_line_to(cr, foot.x - s1, std::min(y + 12, bottom));
+    stroke(cr, hex(0x6e4322), 1.6);
+  }
 }
 
 // An image object drawn with the picture the generator makes for its file.
@@ -59,8 +119,9 @@ void draw_level_scene(cairo_t* cr, const GameData& data, const Level& level, con
   if (pictures) reach_down_under_bar(pieces);
   paint_pieces(cr, pieces, t, "level" + std::to_string(level.number));
   if (!row.gun) {
-    const Pt g = painted_gun_centre(row);
-    draw_gun(cr, g.x, g.y, row.reverse);
+    const PaintedGun g = painted_gun(row, pieces);
+    if (g.trestle_bottom > 0) draw_trestle(cr, {g.centre.x, g.centre.y + kStandFoot}, g.trestle_bottom);
+    draw_gun(cr, g.centre.x, g.centre.y, row.reverse);
   }
   if (pictures) {
     if (row.gun) draw_gun(cr, row.gun->x, row.gun->y, row.reverse);
@@ -123,16 +184,12 @@ void add_level_art(std::vector<ImageJob>& jobs, const GameData& data) {
                       draw_level_bar(cr, data.row(l->number));
                     }});
   }
-  // Any other picture a level names gets a stand-in at its shown size.
+  // Every picture a level shows is drawn on purpose by a job of its own; a
+  // level that names one without stops the generator here, by name.
   for (const auto& [number, level] : data.levels) {
     for (const LevelObject& o : level.objects) {
-      if (o.type != "image" || o.file.empty() || known.count(o.file)) continue;
-      known.insert(o.file);
-      const int w = std::max(1, static_cast<int>(std::lround(o.size.x)));
-      const int h = std::max(1, static_cast<int>(std::lround(o.size.y)));
-      const Theme* t = &theme(level.theme);
-      jobs.push_back(
-          {o.file, w, h, [file = o.file, w, h, t](cairo_t* cr, double) { draw_prop(cr, file, 0, 0, w, h, *t); }});
+      if (o.type == "image" && !o.file.empty() && !known.count(o.file))
+        throw std::runtime_error("level " + std::to_string(number) + " shows " + o.file + ", which nothing draws");
     }
   }
 }

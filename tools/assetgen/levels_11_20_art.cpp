@@ -1,6 +1,7 @@
-// Pictures of levels 11 to 20 that the generic stand-ins cannot draw: the
-// spinning wheels with their hoods and the soil footer in front of them,
-// the jacks and levers, and the sliding blocks.
+// Pictures of levels 11 to 20, each drawn on purpose: the spinning wheels
+// with their hoods and the footers in front of them, the jacks and levers,
+// level 11's dynamite and log, level 13's shelf, level 14's brittle bars and
+// boxes, level 15's wooden cell, and the sliding blocks.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -20,6 +21,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr int kFirstLevel = 11, kLastLevel = 20;
+// The grass of levels up to this one keeps clear of the button bar.
+constexpr int kLastBarFramingLevel = 15;
 
 // Grass tufts along the earth top inside the strip's box (stage
 // coordinates); columns over gaps and pits, or where the earth lies outside
@@ -94,43 +97,107 @@ void draw_hood(cairo_t* cr, double w, double h) {
   }
 }
 
-// Soil in front of the machinery: a band whose grassy top edge lies at the
-// given share of the height, transparent above it.
-void draw_footer(cairo_t* cr, double w, double h, double top, const Theme& t, const std::string& seed) {
+// The object of a level that shows file, if any.
+const LevelObject* object_showing(const GameData& data, int level, const std::string& file) {
+  const Level* l = data.level(level);
+  if (!l) return nullptr;
+  for (const LevelObject& o : l->objects)
+    if (o.file == file) return &o;
+  return nullptr;
+}
+
+// Soil in front of the machinery, painted in stage units over the box of
+// the footer picture: a band whose grassy top edge lies at stage y top.
+void draw_soil_band(cairo_t* cr, Pt origin, Pt size, double top, const Theme& t, const std::string& seed) {
   Rng rng(seed);
-  const double y0 = h * top;
-  cairo_move_to(cr, 0, h);
-  cairo_line_to(cr, 0, y0);
-  for (double x = 0; x <= w; x += 12) cairo_line_to(cr, x, y0 + rng.uniform(-1.5, 1.5));
-  cairo_line_to(cr, w, y0);
-  cairo_line_to(cr, w, h);
+  const double bottom = origin.y + size.y;
+  cairo_move_to(cr, origin.x, bottom);
+  cairo_line_to(cr, origin.x, top);
+  for (double x = origin.x; x <= origin.x + size.x; x += 12) cairo_line_to(cr, x, top + rng.uniform(-1.5, 1.5));
+  cairo_line_to(cr, origin.x + size.x, top);
+  cairo_line_to(cr, origin.x + size.x, bottom);
   cairo_close_path(cr);
-  fill_vertical(cr, y0, h, t.soil, t.soil_dark, true);
+  fill_vertical(cr, top, bottom, t.soil, t.soil_dark, true);
   stroke(cr, darker(t.soil_dark, 0.3), 1);
-  for (int i = 0; i < static_cast<int>(w / 9); ++i) {
-    cairo_arc(cr, rng.uniform(0, w), rng.uniform(y0 + 4, h), rng.uniform(0.6, 1.8), 0, 2 * kPi);
+  for (int i = 0; i < static_cast<int>(size.x / 9); ++i) {
+    cairo_arc(cr, rng.uniform(origin.x, origin.x + size.x), rng.uniform(top + 4, bottom), rng.uniform(0.6, 1.8), 0,
+              2 * kPi);
     set_colour(cr, darker(t.soil_dark, 0.2), 0.6);
     cairo_fill(cr);
   }
-  cairo_rectangle(cr, 0, y0 - 1, w, 3);
+  cairo_rectangle(cr, origin.x, top - 1, size.x, 3);
   set_colour(cr, t.lip);
   cairo_fill(cr);
 }
 
-// A footer stands over the bottom of the stage, so it carries the button bar
-// of its level where it covers it: the picture's top-left corner stands at
-// origin on the stage.
-void draw_bar_over(cairo_t* cr, const GameData& data, int level, const std::string& file) {
-  const Level* l = data.level(level);
-  if (!l) return;
-  for (const LevelObject& o : l->objects) {
-    if (o.file != file) continue;
-    cairo_save(cr);
-    cairo_translate(cr, -(o.at.x - o.size.x / 2), -(o.at.y - o.size.y / 2));
-    draw_level_bar(cr, data.row(level));
-    cairo_restore(cr);
-    return;
+// Where the level's ground sinks below the soil's top, the band shows the
+// hollow: a dark pit down to the ground, so a ditch behind it stays in
+// sight.
+void draw_pits(cairo_t* cr, const std::vector<Piece>& pieces, Pt origin, Pt size, double top, const Theme& t) {
+  for (double x = origin.x; x < origin.x + size.x; x += 1) {
+    const auto ground = ground_at(pieces, x + 0.5);
+    if (!ground || *ground < top + 3) continue;
+    const double bottom = std::min(*ground, origin.y + size.y);
+    cairo_rectangle(cr, x, top - 2, 1, bottom - top + 2);
+    fill_vertical(cr, top - 2, bottom, darker(t.soil_dark, 0.55), darker(t.soil_dark, 0.3), false);
   }
+}
+
+// A steel socket the jack's piston slides in, from stage y top down, width
+// wide.
+void draw_jack_socket(cairo_t* cr, double x, double top, double bottom, double width) {
+  rounded_rect(cr, x - width / 2, top, width, bottom - top + 4, 2);
+  fill_vertical(cr, top, bottom, hex(0x8a909c), hex(0x3e434d), true);
+  stroke(cr, hex(0x23262d), 1);
+  cairo_rectangle(cr, x - width / 2 + 3, top, width - 6, 3);
+  set_colour(cr, hex(0x1a1c21));
+  cairo_fill(cr);
+}
+
+// A steel cradle under a wheel, open above, in stage units.
+void draw_wheel_cradle(cairo_t* cr, Pt centre, double r) {
+  cairo_new_path(cr);
+  cairo_arc(cr, centre.x, centre.y, r + 5, 0, kPi);
+  cairo_arc_negative(cr, centre.x, centre.y, r + 1.5, kPi, 0);
+  cairo_close_path(cr);
+  fill_vertical(cr, centre.y, centre.y + r + 5, hex(0xb9bfca), hex(0x5d636f), true);
+  stroke(cr, hex(0x33373f), 1);
+}
+
+// A footer stands in front of the bottom of its level's machinery. It frames
+// the button bar and the counter panel painted into the background: soil
+// from stage y top down and, given a wheel, a cradle round that wheel's
+// lower half, both cut away wherever the bar lies; then a socket where the
+// jack's piston runs down through the strip between the buttons and the
+// panel (or between two buttons), so the jack never shows over the bar.
+void draw_footer(cairo_t* cr, const GameData& data, int level, const std::string& file, double top,
+                 const std::string& jack, const std::string& wheel, double socketWidth) {
+  const LevelObject* footer = object_showing(data, level, file);
+  const Level* l = data.level(level);
+  if (!footer || !l) return;
+  const Pt origin{footer->at.x - footer->size.x / 2, footer->at.y - footer->size.y / 2};
+  cairo_save(cr);
+  cairo_translate(cr, -origin.x, -origin.y);
+  draw_soil_band(cr, origin, footer->size, top, theme(l->theme), file);
+  draw_pits(cr, painted_pieces(*l, data), origin, footer->size, top, theme(l->theme));
+  if (const LevelObject* w = object_showing(data, level, wheel)) draw_wheel_cradle(cr, w->at, w->size.x / 2);
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  draw_level_bar(cr, data.row(level));
+  cairo_restore(cr);
+  if (const LevelObject* j = object_showing(data, level, jack))
+    draw_jack_socket(cr, j->at.x, top - 2, origin.y + footer->size.y, socketWidth);
+  cairo_restore(cr);
+}
+
+// Cuts the button bar and the counter panel out of a picture whose top-left
+// corner stands at stage point origin, so the bar shows through it.
+void clear_bar(cairo_t* cr, const GameData& data, int level, Pt origin) {
+  cairo_save(cr);
+  cairo_translate(cr, -origin.x, -origin.y);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  draw_level_bar(cr, data.row(level));
+  cairo_restore(cr);
 }
 
 // A jack: a steel piston with a pin at its upper end.
@@ -179,6 +246,31 @@ void draw_wedge(cairo_t* cr, double w, double h, bool rising) {
   stroke(cr, hex(0x3c3a35), 1);
 }
 
+// A thin board with cracks across it: it gives way at a touch.
+void draw_brittle_bar(cairo_t* cr, double w, double h, const std::string& seed) {
+  Rng rng(seed);
+  draw_timber(cr, 0, 0, w, h, false);
+  for (const double at : {0.35, 0.7}) {
+    double x = w * at + rng.uniform(-2, 2);
+    cairo_move_to(cr, x, 0.5);
+    for (double y = h / 3; y < h; y += h / 3) cairo_line_to(cr, x += rng.uniform(-1.5, 1.5), y);
+    cairo_line_to(cr, x, h - 0.5);
+  }
+  stroke(cr, hex(0x2a1c14), 0.9);
+}
+
+// A tall cage of wood: a frame of beams round upright slats with the sky
+// between them.
+void draw_wooden_cell(cairo_t* cr, double w, double h) {
+  const double beam = 5;
+  for (int i = 1; i < 4; ++i) draw_timber(cr, w * i / 4 - 1.5, beam - 1, 3, h - 2 * beam + 2, false);
+  draw_timber(cr, 0, 0, beam, h, false);
+  draw_timber(cr, w - beam, 0, beam, h, false);
+  draw_timber(cr, 0, 0, w, beam, false);
+  draw_timber(cr, 0, h / 2 - beam / 2, w, beam, false);
+  draw_timber(cr, 0, h - beam, w, beam, false);
+}
+
 void add(std::vector<ImageJob>& jobs, const std::string& name, int w, int h, DrawFn draw) {
   jobs.push_back({name, w, h, std::move(draw)});
 }
@@ -197,28 +289,32 @@ void add_levels_11_20_art(std::vector<ImageJob>& jobs, const GameData& data) {
       add(jobs, o.file, static_cast<int>(std::lround(o.size.x)), static_cast<int>(std::lround(o.size.y)),
           [level, &data, origin, size = o.size, file = o.file](cairo_t* cr, double) {
             draw_tufts(cr, painted_pieces(*level, data), origin, size, theme(level->theme), file);
+            if (level->number <= kLastBarFramingLevel) clear_bar(cr, data, level->number, origin);
           });
     }
   }
-  const Theme& t11 = data.level(11) ? theme(data.level(11)->theme) : theme("meadow");
   add(jobs, "level11Wheel.png", 37, 38, [](cairo_t* cr, double) { draw_wheel(cr, 37, 38); });
   add(jobs, "level11_WheelBg.png", 79, 45, [](cairo_t* cr, double) { draw_hood(cr, 79, 45); });
-  add(jobs, "level11footerBg.png", 480, 49, [&t11, &data](cairo_t* cr, double) {
-    draw_footer(cr, 480, 49, 0.62, t11, "level11footerBg");
-    draw_bar_over(cr, data, 11, "level11footerBg.png");
+  add(jobs, "level11footerBg.png", 480, 49, [&data](cairo_t* cr, double) {
+    draw_footer(cr, data, 11, "level11footerBg.png", 284, "level11-jack.png", "", 10);
   });
   add(jobs, "level11-jack.png", 7, 31, [](cairo_t* cr, double) { draw_jack(cr, 7, 31); });
   add(jobs, "level11lever.png", 118, 4, [](cairo_t* cr, double) { draw_board(cr, 118, 4); });
-  const Theme& t13 = data.level(13) ? theme(data.level(13)->theme) : theme("factory");
+  add(jobs, "level-11-dynamite.png", 42, 32, [](cairo_t* cr, double) { draw_dynamite_bundle(cr, 0, 0, 42, 32); });
+  add(jobs, "level11-fence.png", 45, 14, [](cairo_t* cr, double) { draw_timber(cr, 0, 0, 45, 14, false); });
   add(jobs, "level13WheelUp.png", 32, 32, [](cairo_t* cr, double) { draw_wheel(cr, 32, 32); });
   add(jobs, "level13WheelDown.png", 36, 36, [](cairo_t* cr, double) { draw_wheel(cr, 36, 36); });
   add(jobs, "level13_WheelBg.png", 57, 31, [](cairo_t* cr, double) { draw_hood(cr, 57, 31); });
-  add(jobs, "level13wheel-down_new.png", 272, 52, [&t13, &data](cairo_t* cr, double) {
-    draw_footer(cr, 272, 52, 0.2, t13, "level13wheel-down_new");
-    draw_bar_over(cr, data, 13, "level13wheel-down_new.png");
+  add(jobs, "level13wheel-down_new.png", 272, 52, [&data](cairo_t* cr, double) {
+    draw_footer(cr, data, 13, "level13wheel-down_new.png", 285, "level13-jack.png", "level13WheelDown.png", 16);
   });
   add(jobs, "level13-jack.png", 7, 75, [](cairo_t* cr, double) { draw_jack(cr, 7, 75); });
   add(jobs, "level13lever.png", 140, 4, [](cairo_t* cr, double) { draw_board(cr, 140, 4); });
+  add(jobs, "level13-fence.png", 35, 5, [](cairo_t* cr, double) { draw_metal_bar(cr, 0, 0, 35, 5); });
+  add(jobs, "level14-1st_bar.png", 31, 10, [](cairo_t* cr, double) { draw_brittle_bar(cr, 31, 10, "level14-1st"); });
+  add(jobs, "level14-2nd_bar.png", 31, 9, [](cairo_t* cr, double) { draw_brittle_bar(cr, 31, 9, "level14-2nd"); });
+  add(jobs, "level14-box.png", 27, 20, [](cairo_t* cr, double) { draw_crate(cr, 0, 0, 27, 20); });
+  add(jobs, "level15-woodenCell.png", 28, 82, [](cairo_t* cr, double) { draw_wooden_cell(cr, 28, 82); });
   add(jobs, "corner_level31.png", 23, 22, [](cairo_t* cr, double) { draw_wedge(cr, 23, 22, true); });
   add(jobs, "corner_level18.png", 22, 23, [](cairo_t* cr, double) { draw_wedge(cr, 22, 23, false); });
   for (int i = 1; i <= 3; ++i)

@@ -1,13 +1,16 @@
-// Pictures of levels 21 to 30 that carry a mechanism and so deserve more
-// than a stand-in: the barrel that rolls and goes off, the pipes a potato
-// runs through, the block that rises and sinks, the rope and the box it
-// holds up, and the swinging lever.
+// Pictures of levels 21 to 30: the barrel that rolls and goes off, the pipes
+// a potato runs through, the block that rises and sinks and the footer that
+// hides its foot, the wheel pair's steel cradles, the wooden bars that break
+// or set a potato off, the rope and the box it holds up, and the swinging
+// lever.
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "assets.h"
 #include "canvas.h"
+#include "level_art.h"
+#include "prop_art.h"
 
 namespace assetgen {
 
@@ -81,6 +84,89 @@ void draw_block(cairo_t* cr, double w, double h) {
   }
 }
 
+// A board that splits when a potato strikes it: a plank with a crack run
+// into it from one edge, so a player reads it as weaker than the others.
+void draw_cracked_plank(cairo_t* cr, double w, double h) {
+  draw_timber(cr, 0, 0, w, h, false);
+  const bool across = w > h;
+  const double len = across ? w : h, thick = across ? h : w;
+  auto at = [&](double along, double side) { return across ? Pt{along, side} : Pt{side, along}; };
+  const Pt crack[] = {at(len * 0.58, 0.5), at(len * 0.62, thick * 0.35), at(len * 0.57, thick * 0.6),
+                      at(len * 0.61, thick * 0.85)};
+  cairo_move_to(cr, crack[0].x, crack[0].y);
+  for (const Pt& q : crack) cairo_line_to(cr, q.x, q.y);
+  stroke(cr, hex(0x2b1a0c), std::max(0.8, thick * 0.08));
+}
+
+// The riveted steel cradle a wheel of the pair turns in: a half ring open
+// towards the wheel (downwards under the upper wheel's hood, upwards for the
+// lower one), on a plate with a bolt at each end.
+void draw_wheel_cradle(cairo_t* cr, double w, double h, bool opensDown) {
+  const Rgb steel = hex(0xa7aebb), dark = hex(0x3a3e48);
+  const double cx = w / 2, r = std::min(w / 2 - 3, h - 2);
+  cairo_save(cr);
+  if (!opensDown) {
+    cairo_translate(cr, 0, h);
+    cairo_scale(cr, 1, -1);
+  }
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, h - 1, r, kPi, 2 * kPi);
+  cairo_arc_negative(cr, cx, h - 1, r * 0.7, 2 * kPi, kPi);
+  cairo_close_path(cr);
+  fill_vertical(cr, h - 1 - r, h, lighter(steel, 0.3), darker(steel, 0.35), true);
+  stroke(cr, dark, 1);
+  rounded_rect(cr, 1, h - 6, w - 2, 5, 2);
+  fill_vertical(cr, h - 6, h - 1, steel, darker(steel, 0.3), true);
+  stroke(cr, dark, 0.9);
+  for (const double x : {4.0, w - 4}) {
+    cairo_arc(cr, x, h - 3.5, 1.3, 0, 2 * kPi);
+    set_colour(cr, dark);
+    cairo_fill(cr);
+  }
+  for (int i = 1; i < 6; ++i) {
+    const double a = kPi + i * kPi / 6;
+    cairo_arc(cr, cx + std::cos(a) * r * 0.85, h - 1 + std::sin(a) * r * 0.85, 0.9, 0, 2 * kPi);
+    set_colour(cr, dark);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+// Level 23's footer: a stone sill in front of the block's foot, so the block
+// sinks out of sight behind it; below the sill it repeats the button bar
+// (its strip and the MENU button it stands over), so the bar still shows.
+void draw_level23_footer(cairo_t* cr, double w) {
+  const double left = 175, top = 280, sill = 292 - top;
+  cairo_save(cr);
+  cairo_translate(cr, -left, -top);
+  draw_bar_strip(cr);
+  stage_button(cr, 184, 295, 105, 30, "MENU", palette::purple, 13);
+  cairo_restore(cr);
+  const Rgb stone = hex(0xc9a46a), dark = hex(0x6b5230);
+  rounded_rect(cr, 0.5, 0.5, w - 1, sill - 1, 2.5);
+  fill_vertical(cr, 0, sill, lighter(stone, 0.2), darker(stone, 0.25), true);
+  stroke(cr, dark, 1);
+  for (double x = 26; x < w - 10; x += 26) {
+    cairo_move_to(cr, x, 1.5);
+    cairo_line_to(cr, x, sill - 1.5);
+    stroke(cr, dark, 0.8, false, 0.7);
+  }
+}
+
+// A bar that sets a potato off at its touch: timber wrapped in red and
+// yellow warning bands.
+void draw_trigger_bar(cairo_t* cr, double w, double h) {
+  draw_timber(cr, 0, 0, w, h, false);
+  for (double y = h * 0.12; y < h * 0.9; y += h * 0.2) {
+    cairo_rectangle(cr, 0.8, y, w - 1.6, h * 0.06);
+    set_colour(cr, palette::red);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0.8, y + h * 0.06, w - 1.6, h * 0.04);
+    set_colour(cr, palette::gold);
+    cairo_fill(cr);
+  }
+}
+
 void draw_rope(cairo_t* cr, double w, double h) {
   const Rgb hemp = hex(0xc9a15f), dark = hex(0x6e5226);
   // The rope leans from its top left to its bottom right, as its body does.
@@ -142,6 +228,19 @@ void draw_tufts(cairo_t* cr, double w, double h, double tuftHeight) {
 }  // namespace
 
 void add_levels_21_30_art(std::vector<ImageJob>& jobs) {
+  jobs.push_back(
+      {"level21-woodenStock.png", 41, 14, [](cairo_t* cr, double) { draw_timber(cr, 0, 0, 41, 14, false); }});
+  jobs.push_back(
+      {"level23-woodenBlock-Left.png", 139, 14, [](cairo_t* cr, double) { draw_timber(cr, 0, 0, 139, 14, false); }});
+  jobs.push_back({"level23-woodenBlock-slide.png", 10, 89, [](cairo_t* cr, double) { draw_trigger_bar(cr, 10, 89); }});
+  jobs.push_back(
+      {"level23-woodenBlock-Right.png", 86, 16, [](cairo_t* cr, double) { draw_cracked_plank(cr, 86, 16); }});
+  jobs.push_back({"level23-dynamite.png", 25, 19, [](cairo_t* cr, double) { draw_dynamite_bundle(cr, 0, 0, 25, 19); }});
+  jobs.push_back({"level23-footerBg.png", 156, 40, [](cairo_t* cr, double) { draw_level23_footer(cr, 156); }});
+  jobs.push_back({"level24-woodenBlock.png", 65, 11, [](cairo_t* cr, double) { draw_cracked_plank(cr, 65, 11); }});
+  jobs.push_back({"level25-wheelBg.png", 69, 31, [](cairo_t* cr, double) { draw_wheel_cradle(cr, 69, 31, true); }});
+  jobs.push_back(
+      {"level25-wheelShotsBg.png", 61, 27, [](cairo_t* cr, double) { draw_wheel_cradle(cr, 61, 27, false); }});
   jobs.push_back({"level22-barrel.png", 28, 28, [](cairo_t* cr, double) { draw_barrel(cr, 28, 28); }});
   jobs.push_back({"level24-dummySlidePipe.png", 63, 56, [](cairo_t* cr, double) { draw_pipe(cr, 63, 56, false); }});
   jobs.push_back({"level30-dummyPipe.png", 37, 207, [](cairo_t* cr, double) { draw_pipe(cr, 37, 207, true); }});

@@ -1,13 +1,20 @@
-// Pictures of levels 31 to 40 that the generic stand-ins cannot draw: the
-// short meadow grass of level 36 that lets the figures show above it, the
-// bent pipe art of level 33 that the potatoes pass under, the long top pipe
-// of level 34, and level 40's open wheel frames and dynamite crates.
+// Every picture levels 31 to 40 name, each drawn on purpose: the props
+// with the shared painters chosen for them, and the pictures only these
+// levels have: the short meadow grass of level 36 that lets the figures
+// show above it, the bent pipe art of level 33 that the potatoes pass
+// under, the long top pipe of level 34, level 32's trees, level 35's
+// detonator, level 39's score bracket, and level 40's open wheel frames
+// and dynamite crates.
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets.h"
 #include "level_data.h"
+#include "levels_31_40_props.h"
+#include "prop_art.h"
 #include "terrain.h"
 #include "theme.h"
 
@@ -77,12 +84,15 @@ void draw_level33_pipes(cairo_t* cr, Pt origin) {
 }
 
 // An open frame around a wheel pair: two side rails and a hub bar at each
-// wheel, so that the wheels show through it.
-void draw_wheel_frame(cairo_t* cr, double w, double h, double hub_x, const std::vector<double>& hubs) {
+// wheel, so that the wheels show through it. The left rail ends at
+// left_end and the right one at right_end (picture rows), so that neither
+// reaches into the button bar or the counter panel below.
+void draw_wheel_frame(cairo_t* cr, double w, double hub_x, const std::vector<double>& hubs, double left_end,
+                      double right_end) {
   const Rgb iron = hex(0x4a4f5a), light = hex(0x8d95a3);
-  for (const double x : {2.0, w - 6.0}) {
-    rounded_rect(cr, x, 1, 4, h - 2, 1.5);
-    fill_vertical(cr, 0, h, light, iron, true);
+  for (const auto& [x, end] : {std::pair{2.0, left_end}, std::pair{w - 6.0, right_end}}) {
+    rounded_rect(cr, x, 1, 4, end - 1, 1.5);
+    fill_vertical(cr, 0, end, light, iron, true);
     stroke(cr, hex(0x1f2233), 0.8);
   }
   for (const double y : hubs) {
@@ -114,30 +124,92 @@ void draw_dynamite_crate(cairo_t* cr, double w, double h) {
   }
 }
 
+using Painter = std::function<void(cairo_t* cr, double w, double h)>;
+
+// The props of these levels and the painter each is drawn with.
+const std::vector<std::pair<std::string, Painter>>& prop_painters() {
+  const Painter crate = [](cairo_t* cr, double w, double h) { draw_crate(cr, 0, 0, w, h); };
+  const Painter board = [](cairo_t* cr, double w, double h) { draw_timber(cr, 0, 0, w, h, false); };
+  const Painter steel = [](cairo_t* cr, double w, double h) { draw_metal_bar(cr, 0, 0, w, h); };
+  const Painter sticks = [](cairo_t* cr, double w, double h) { draw_dynamite_bundle(cr, 0, 0, w, h); };
+  static const std::vector<std::pair<std::string, Painter>> painters = {
+      {"level31-dynamite.png", sticks},
+      {"level31-horizontalWood.png", board},
+      {"level31-verticalWood.png", board},
+      {"level32-tree.png", [](cairo_t* cr, double w, double h) { draw_leafy_tree(cr, w, h, h * 0.58, 8); }},
+      {"level34-box.png", crate},
+      {"level34-woodenBar.png", board},
+      {"level35-Box.png", crate},
+      {"level35-lever.png", steel},
+      {"level35-woodenBlock.png", board},
+      {"level35-detonator.png", [](cairo_t* cr, double w, double h) { draw_plunger_detonator(cr, w, h); }},
+      {"level37-Box.png", crate},
+      {"level37-steelShape.png", steel},
+      {"level38-woodenBlock1.png", board},
+      {"level38-woodenBlock2.png", board},
+      {"level39-topWoodenBlock.png", board},
+      {"level39-middleWoodenBlock.png", board},
+      {"level39-bottomWoodenBlock.png", board},
+      // Open where the SCORE caption stands (left of x 460, above y 292).
+      {"level39-ScoreBack.png",
+       [](cairo_t* cr, double w, double h) {
+         draw_caption_bracket(cr, w, h, 460 - (454 - w / 2), 292 - (291 - h / 2));
+       }},
+      {"level40-dynamiteWoodenFence.png", board},
+      {"level40-leftWoodenBlock.png", board},
+      {"level40-rightWoodenBlock.png", board},
+      {"level40-topBox.png", crate},
+  };
+  return painters;
+}
+
+// The first object of these levels that shows file, if any does.
+const LevelObject* first_showing(const GameData& data, const std::string& file) {
+  for (int n = 31; n <= 40; ++n)
+    if (const Level* level = data.level(n))
+      for (const LevelObject& o : level->objects)
+        if (o.file == file) return &o;
+  return nullptr;
+}
+
 }  // namespace
 
 void add_levels_31_40_art(std::vector<ImageJob>& jobs, const GameData& data) {
-  if (const Level* level = data.level(36)) {
-    for (const LevelObject& o : level->objects) {
-      if (o.file != "level36-grass.png") continue;
-      const Pt origin{o.at.x - o.size.x / 2, o.at.y - o.size.y / 2};
-      jobs.push_back({o.file, static_cast<int>(o.size.x), static_cast<int>(o.size.y),
-                      [level, &data, origin, size = o.size](cairo_t* cr, double) {
-                        draw_low_grass(cr, painted_pieces(*level, data), origin, size, theme(level->theme),
-                                       "level36-grass");
-                      }});
-    }
+  // Short grass over the figures of levels 36 and 37, along their own ground.
+  for (const int number : {36, 37}) {
+    const Level* level = data.level(number);
+    const std::string file = "level" + std::to_string(number) + "-grass.png";
+    const LevelObject* o = first_showing(data, file);
+    if (!level || !o) continue;
+    const Pt origin{o->at.x - o->size.x / 2, o->at.y - o->size.y / 2};
+    jobs.push_back({file, static_cast<int>(o->size.x), static_cast<int>(o->size.y),
+                    [level, &data, origin, size = o->size, file](cairo_t* cr, double) {
+                      draw_low_grass(cr, painted_pieces(*level, data), origin, size, theme(level->theme),
+                                     file.substr(0, file.size() - 4));
+                    }});
+  }
+  for (const auto& [file, paint] : prop_painters()) {
+    const LevelObject* o = first_showing(data, file);
+    if (!o) continue;
+    const double w = o->size.x, h = o->size.y;
+    jobs.push_back({file, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)),
+                    [paint, w, h](cairo_t* cr, double) { paint(cr, w, h); }});
   }
   jobs.push_back({"level33-dummyPipe.png", 356, 214, [](cairo_t* cr, double) {
                     draw_level33_pipes(cr, {246.5 - 178, 106 - 107});
                   }});
   jobs.push_back({"level34PipeBg.png", 295, 24, [](cairo_t* cr, double) { draw_tube(cr, {{2, 12}, {293, 12}}, 17); }});
-  // The left frame is centred on its pair; the right one sits 7 px left of its wheels.
-  jobs.push_back({"level40-leftWheelBack.png", 45, 86, [](cairo_t* cr, double) {
-                    draw_wheel_frame(cr, 45, 86, 22.5, {21, 63});
+  // The left frame is centred on its pair; the right one sits 7 px left of
+  // its wheels. Their rails stop at the top of the button bar (y 290), and
+  // the right frame's right rail at the panel's top edge (y 281).
+  constexpr double kBarTop = 290, kPanelTop = 281;
+  jobs.push_back({"level40-leftWheelBack.png", 45, 86, [=](cairo_t* cr, double) {
+                    const double top = 254.5 - 86 / 2.0;
+                    draw_wheel_frame(cr, 45, 22.5, {21, 63}, kBarTop - top, kBarTop - top);
                   }});
-  jobs.push_back({"level40-rightwheelBack.png", 66, 121, [](cairo_t* cr, double) {
-                    draw_wheel_frame(cr, 66, 121, 40, {34.5, 76.5});
+  jobs.push_back({"level40-rightwheelBack.png", 66, 121, [=](cairo_t* cr, double) {
+                    const double top = 259 - 121 / 2.0;
+                    draw_wheel_frame(cr, 66, 40, {34.5, 76.5}, kBarTop - top, kPanelTop - top);
                   }});
   jobs.push_back({"level40-bottomBox.png", 27, 20, [](cairo_t* cr, double) { draw_dynamite_crate(cr, 27, 20); }});
 }

@@ -13,8 +13,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 const Rgb kInk = hex(0x2a1c14);
 
-bool has(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
-
 }  // namespace
 
 void draw_crate(cairo_t* cr, double x, double y, double w, double h) {
@@ -180,38 +178,6 @@ void draw_grass_strip(cairo_t* cr, double x, double y, double w, double h, doubl
   for (double fx = x + rng.uniform(10, 40); fx < x + w - 4; fx += rng.uniform(35, 80)) {
     const double fy = ground - tallest * rng.uniform(0.3, 0.6);
     draw_flower(cr, fx, fy, rng.uniform() < 0.5 ? Rgb{1, 1, 1} : hex(0xffd84a));
-  }
-  cairo_restore(cr);
-}
-
-void draw_prop(cairo_t* cr, const std::string& file, double x, double y, double w, double h, const Theme& t) {
-  std::string n = file;
-  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  cairo_save(cr);
-  if (has(n, "target")) {
-    draw_figure(cr, h >= 33 ? large_figure() : small_figure(), x, y, w, h);
-  } else if (has(n, "grass")) {
-    draw_grass_strip(cr, x, y, w, h, h * 0.8, t, file);
-  } else if (has(n, "potato")) {
-    draw_potato(cr, x, y, w, h);
-  } else if (has(n, "shooter") || has(n, "gun")) {
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, w / 32, h / 50);
-    draw_gun(cr, 16, 25, false);
-  } else if (has(n, "dynamite") || has(n, "tnt")) {
-    draw_dynamite_bundle(cr, x, y, w, h);
-  } else if (has(n, "box") || has(n, "crate")) {
-    draw_crate(cr, x, y, w, h);
-  } else if (has(n, "barrel")) {
-    draw_side_barrel(cr, x, y, w, h);
-  } else if (has(n, "stone") || has(n, "rock")) {
-    draw_stone(cr, x, y, w, h);
-  } else if (has(n, "pipe") || has(n, "metal") || has(n, "steel")) {
-    draw_metal_bar(cr, x, y, w, h);
-  } else if (has(n, "wall") || has(n, "brick")) {
-    draw_brick_wall(cr, x, y, w, h);
-  } else {
-    draw_timber(cr, x, y, w, h, has(n, "fence"));
   }
   cairo_restore(cr);
 }
