@@ -30,6 +30,8 @@ namespace {
 // catch up more than this.
 constexpr double kMaxCatchUpMs = 250.0;
 constexpr double kDefaultTailMs = 100.0;
+// Suspended, the loop only waits for the window to come back.
+constexpr int kSuspendedWaitMs = 250;
 // The mouse is one finger; touchscreen fingers get numbers after it.
 constexpr int kMouseFinger = 0;
 
@@ -147,6 +149,31 @@ class TouchMapper {
   std::map<SDL_FingerID, int> fingers_;
 };
 
+// A window without the input focus, or minimised, suspends the game (the
+// frame after focus goes opens the pause overlay); it goes on when the
+// window is back and has the focus.
+class FocusKeeper {
+ public:
+  void windowEvent(const SDL_WindowEvent& ev, SDL_Window* window, Engine& engine, TouchMapper& touches) {
+    switch (ev.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_MINIMIZED:
+        if (engine.suspended()) return;
+        touches.cancelAll(engine.input());
+        engine.input().pushFocusLost();
+        engine.suspendAfterFrame();
+        return;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_RESTORED: {
+        const Uint32 flags = SDL_GetWindowFlags(window);
+        if ((flags & SDL_WINDOW_INPUT_FOCUS) && !(flags & SDL_WINDOW_MINIMIZED)) engine.resume();
+        return;
+      }
+      default: return;
+    }
+  }
+};
+
 // The screens' areas on the desktop, for checking a remembered place.
 std::vector<ScreenArea> screenAreas() {
   std::vector<ScreenArea> screens;
@@ -209,10 +236,13 @@ class WindowRun {
   WindowRun(const RuntimeOptions& o, std::vector<ScriptCommand> script, const GameHooks& hooks)
       : o_(o),
         sdl_(hintedVideo()),
-        engine_(EngineConfig{true, o.otherAudio, o.dataDir, o.events}),
+        engine_(EngineConfig{true, o.otherAudio, o.dataDir, o.events, true}),
         geometryFile_(engine_.documentPath("window")),
+        remembered_(loadWindowGeometry(geometryFile_)),
+        fullscreenForRun_(o.fullscreen),
         player_(std::move(script), hooks, o.scale) {
-    WindowGeometry geometry = loadWindowGeometry(geometryFile_);
+    engine_.controllers().start();
+    WindowGeometry geometry = remembered_;
     if (o.fullscreen) geometry.fullscreen = true;
     geometry = placeOnScreens(geometry, screenAreas());
     renderer_ = Renderer::window("Gorvanta", geometry, o.stretch);
@@ -231,11 +261,12 @@ class WindowRun {
   // event comes.
   void turn(bool wait) {
     SDL_Event ev;
-    bool have =
-        wait ? SDL_WaitEventTimeout(&ev, pacer_.waitMs(backlog_, SDL_GetTicks64() - last_)) : SDL_PollEvent(&ev);
+    const int waitMs = engine_.suspended() ? kSuspendedWaitMs : pacer_.waitMs(backlog_, SDL_GetTicks64() - last_);
+    bool have = wait ? SDL_WaitEventTimeout(&ev, waitMs) : SDL_PollEvent(&ev);
     for (; have; have = SDL_PollEvent(&ev)) handle(ev);
     Uint64 now = SDL_GetTicks64();
-    backlog_ = std::min(backlog_ + static_cast<double>(now - last_), kMaxCatchUpMs);
+    // Suspended, no frame runs and none is owed for the time away.
+    backlog_ = engine_.suspended() ? 0 : std::min(backlog_ + static_cast<double>(now - last_), kMaxCatchUpMs);
     last_ = now;
     while (running_ && backlog_ >= kFrameMs) {
       if (!player_.startFrame(engine_)) running_ = false;
@@ -244,10 +275,10 @@ class WindowRun {
       engine_.advance();
       backlog_ -= kFrameMs;
       stepped_ = true;
-      if (o_.untilMs && engine_.now() > *o_.untilMs) running_ = false;
+      if (o_.untilMs && engine_.runTime() > *o_.untilMs) running_ = false;
       if (engine_.quitRequested()) running_ = false;
     }
-    // Hidden or minimised, nothing is drawn; the game and its sound go on.
+    // Hidden or minimised, nothing is drawn.
     if (!stepped_ || !running_ || !pacer_.visible(renderer_->sdlWindow())) return;
     if (engine_.scenes().currentGroup() != shownScene_.lock()) {
       // A new scene's pictures are loaded before its first frame is shown;
@@ -262,7 +293,9 @@ class WindowRun {
 
   // Remembers the window and writes the run's end.
   int finish() {
-    if (!saveWindowGeometry(geometryFile_, renderer_->geometry()))
+    WindowGeometry atEnd = renderer_->geometry();
+    if (fullscreenForRun_) atEnd.fullscreen = remembered_.fullscreen;
+    if (!saveWindowGeometry(geometryFile_, atEnd))
       console("warning: cannot remember the window's size in " + geometryFile_);
     logRunEnd(engine_, started_, lastFrameMs_);
     requireWholeLog(engine_.log());
@@ -279,10 +312,7 @@ class WindowRun {
   void handle(const SDL_Event& ev) {
     if (ev.type == SDL_QUIT) running_ = false;
     if (ev.type == SDL_WINDOWEVENT) {
-      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        touches_.cancelAll(engine_.input());
-        engine_.input().pushFocusLost();
-      }
+      focus_.windowEvent(ev.window, renderer_->sdlWindow(), engine_, touches_);
       if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_EXPOSED)
         place_.windowMoved(renderer_->sdlWindow());
       if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -294,10 +324,14 @@ class WindowRun {
       }
     }
     if (auto key = keyFromSdl(ev)) engine_.input().pushKey(*key);
+    engine_.controllers().handle(ev, engine_);
     touches_.handle(ev, engine_.input(), *renderer_);
   }
 
+  // --fullscreen is for this run: until the player switches full screen,
+  // the remembered full-screen state stays as it was.
   void switchFullscreen() {
+    fullscreenForRun_ = false;
     const WindowGeometry before = renderer_->geometry();
     renderer_->switchFullscreen();
     SDL_Window* window = renderer_->sdlWindow();
@@ -315,10 +349,13 @@ class WindowRun {
   SdlSession sdl_;
   Engine engine_;
   const std::string geometryFile_;
+  const WindowGeometry remembered_;
+  bool fullscreenForRun_;
   std::unique_ptr<Renderer> renderer_;
   PlaceKeeper place_;
   ScriptPlayer player_;
   TouchMapper touches_;
+  FocusKeeper focus_;
   FramePacer pacer_;
   const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   double backlog_ = 0;
