@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -566,6 +567,81 @@ TEST_F(AssetGenerator, PaintsAnyLevelFromItsDataAndProvidesEveryImageItNames) {
     {"type": "image", "file": "level7fence.png", "size": [10, 40], "at": [420, 180]}]})");
   EXPECT_NE(run("--source " + (dir_ / "src").string() + " --out " + (dir_ / "out3").string()), 0);
   EXPECT_NE(log().find("level 7 shows level7fence.png, which nothing draws"), std::string::npos) << log();
+}
+
+TEST_F(AssetGenerator, PaintsALevelsPicturesByTheKindsItsFileNames) {
+  write("rules/outlines/test_ground.json", R"({"testHill": [[100, 0, 200, 0, 200, 60, 100, 60]]})");
+  write("levels/data/level7.json", R"({"level": 7, "objects": [
+    {"type": "anchor", "at": [0, 200], "body": {"type": "static", "family": "testHill"}},
+    {"type": "image", "file": "fixtureGrass.png", "paint": {"kind": "grass", "tallest": 20}, "size": [480, 40], "at": [240, 190]},
+    {"type": "image", "file": "fixturePlank.png", "paint": {"kind": "timber"}, "size": [60, 12], "at": [300, 100]},
+    {"type": "image", "file": "fixturePlank.png", "paint": {"kind": "timber"}, "size": [30, 6], "at": [300, 60]},
+    {"type": "image", "file": "fixturePipe.png", "paint": {"kind": "pipe", "vertical": true, "picture": [10, 40]}, "size": [20, 80], "at": [420, 100]}
+  ]})");
+  const fs::path out = dir_ / "out";
+  ASSERT_EQ(run("--source " + (dir_ / "src").string() + " --out " + out.string()), 0) << log();
+  // Sized as the first object that shows it, or as "picture" gives.
+  for (const Sized& s :
+       {Sized{"fixtureGrass.png", 480, 40}, Sized{"fixturePlank.png", 60, 12}, Sized{"fixturePipe.png", 10, 40}})
+    expect_sized(out, s);
+
+  // The grass grows on the level's own ground (x 100 to 200, top at y 200,
+  // row 30 of the picture) and nowhere else.
+  const Picture grass(out / "fixtureGrass.png");
+  ASSERT_TRUE(grass.ok());
+  EXPECT_GT(grass.alpha_sum(100, 10, 100, 20), 0) << "blades over the ground";
+  EXPECT_EQ(grass.alpha_sum(0, 0, 90, 40), 0) << "no ground, no grass";
+  EXPECT_EQ(grass.alpha_sum(210, 0, 270, 40), 0);
+  const Rgba blade = [&] {
+    for (int y = 29; y > 10; --y)
+      for (int x = 100; x < 200; ++x)
+        if (grass.raw(x, y).a == 255) return grass.raw(x, y);
+    return Rgba{0, 0, 0, 0};
+  }();
+  EXPECT_GT(blade.g, blade.r) << "green";
+
+  const Picture plank(out / "fixturePlank.png"), pipe(out / "fixturePipe.png");
+  ASSERT_TRUE(plank.ok() && pipe.ok());
+  const Rgba wood = plank.at(30, 6), steel = pipe.at(5, 20);
+  EXPECT_GT(wood.r, wood.b + 40) << "brown";
+  EXPECT_LT(steel.saturation(), 40) << "grey";
+}
+
+TEST_F(AssetGenerator, RefusesAPaintItCannotCarryOutNamingThePicture) {
+  const struct {
+    const char* objects;
+    const char* says;
+  } cases[] = {
+      {R"({"type": "image", "file": "a.png", "paint": {"kind": "sculpture"}, "size": [10, 10], "at": [50, 50]})",
+       R"(level 7 paints a.png with "sculpture", which no painter draws)"},
+      {R"({"type": "image", "file": "a.png", "paint": {"kind": "grass", "tallest": "high"}, "size": [10, 10], "at": [50, 50]})",
+       R"(a.png: paint parameter "tallest" must be a number)"},
+      {R"({"type": "image", "file": "a.png", "paint": {"kind": "crate", "picture": [0, 4]}, "size": [10, 10], "at": [50, 50]})",
+       R"(level 7 paints a.png: "picture" must be [w, h])"},
+      {R"({"type": "image", "file": "a.png", "paint": {"kind": "crate"}, "size": [10, 10], "at": [50, 50]},
+          {"type": "image", "file": "a.png", "paint": {"kind": "timber"}, "size": [10, 10], "at": [80, 50]})",
+       "level 7 paints a.png another way than before"},
+      {R"({"type": "image", "file": "a.png", "paint": "crate", "size": [10, 10], "at": [50, 50]})",
+       R"("paint": must be an object naming its "kind")"},
+  };
+  for (const auto& c : cases) {
+    write("levels/data/level7.json", std::string(R"({"level": 7, "objects": [)") + c.objects + "]}");
+    EXPECT_NE(run("--source " + (dir_ / "src").string() + " --out " + (dir_ / "out").string()), 0) << c.objects;
+    EXPECT_NE(log().find(c.says), std::string::npos) << log();
+  }
+}
+
+// Pictures are data: a level's art lives in its level file, and no source
+// of the generator is about particular levels.
+TEST(AssetSources, NoGeneratorFileNamesALevel) {
+  const std::regex level_name(R"([Ll]evels?[-_ ]?[0-9])");
+  for (const auto& e : fs::directory_iterator(kSource / "tools" / "assetgen")) {
+    const auto b = read_file(e.path());
+    const std::string text(b.begin(), b.end());
+    std::smatch m;
+    EXPECT_FALSE(std::regex_search(text, m, level_name)) << e.path().filename() << " names \"" << m.str() << "\"";
+    EXPECT_EQ(e.path().filename().string().find("levels_"), std::string::npos) << e.path();
+  }
 }
 
 TEST_F(AssetGenerator, RejectsBrokenLevelDataNamingTheFile) {

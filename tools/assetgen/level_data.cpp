@@ -68,7 +68,7 @@ LevelObject object(const levels::ObjectSpec& spec) {
   return o;
 }
 
-// "level12.json" -> 12; anything else -> 0.
+// "level<number>.json" -> the number; anything else -> 0.
 int level_file_number(const std::string& name) {
   const std::string head = "level", tail = ".json";
   if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||

@@ -86,7 +86,7 @@ void add_painted_pictures(std::vector<ImageJob>& jobs, const GameData& data) {
       const std::string where = "level " + std::to_string(number) + " paints " + o.file;
       const auto seen = painted.find(o.file);
       if (seen != painted.end()) {
-        if (seen->second != o.paint) throw std::runtime_error(where + " unlike the level that painted it first");
+        if (seen->second != o.paint) throw std::runtime_error(where + " another way than before");
         continue;
       }
       const std::string kind = o.paint.at("kind").get<std::string>();

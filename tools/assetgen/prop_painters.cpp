@@ -144,7 +144,7 @@ void add_prop_painters(PainterTable& table) {
   // A leafy tree whose crown fills the top "crown" share of the box, its
   // trunk "trunk" px wide.
   table["tree"] = [](cairo_t* cr, const PaintArgs& a) {
-    draw_leafy_tree(cr, a.w, a.h, a.h * a.number("crown", 0.58), a.number("trunk", 8));
+    draw_leafy_tree(cr, a.w, a.h, a.h * a.number("crown", 0.58), a.number("trunk", 8), a.seed(a.stem()));
   };
   table["detonator"] = [](cairo_t* cr, const PaintArgs& a) { draw_plunger_detonator(cr, a.w, a.h); };
   // A bracket open where a caption stands: left of stage x "openLeftOf" and

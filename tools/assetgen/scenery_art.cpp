@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace assetgen {
 
@@ -38,8 +39,8 @@ void draw_trunk(cairo_t* cr, double w, double h, double crown_h, double trunk_w)
 }
 
 // Leaf clumps: dark ones first, lit ones over them towards the upper left.
-void draw_crown(cairo_t* cr, double w, double crown_h) {
-  Rng rng("level32-tree");
+void draw_crown(cairo_t* cr, double w, double crown_h, const std::string& seed) {
+  Rng rng(seed);
   const double cx = w / 2, cy = crown_h * 0.5, rx = w / 2 - 10, ry = crown_h / 2 - 9;
   const Rgb shades[] = {hex(0x2f6b2a), hex(0x3f8a34), hex(0x5aa845), hex(0x7cc25a)};
   for (int layer = 0; layer < 4; ++layer) {
@@ -64,9 +65,9 @@ void draw_crown(cairo_t* cr, double w, double crown_h) {
 
 }  // namespace
 
-void draw_leafy_tree(cairo_t* cr, double w, double h, double crown_h, double trunk_w) {
+void draw_leafy_tree(cairo_t* cr, double w, double h, double crown_h, double trunk_w, const std::string& seed) {
   draw_trunk(cr, w, h, crown_h, trunk_w);
-  draw_crown(cr, w, crown_h);
+  draw_crown(cr, w, crown_h, seed);
 }
 
 void draw_plunger_detonator(cairo_t* cr, double w, double h) {

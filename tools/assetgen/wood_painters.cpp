@@ -111,8 +111,8 @@ void draw_log(cairo_t* cr, double w, double h, const std::string& seed) {
   }
 }
 
-// Level 17's heavy box weighs a hundred times a crate of its size: a crate
-// shod in iron, so that it reads as the weight that drops into the notch.
+// A crate shod in iron, so that a box far heavier than a crate of its size
+// reads as a weight.
 void draw_iron_bound_crate(cairo_t* cr, double w, double h) {
   draw_crate(cr, 0, 0, w, h);
   const double band = std::max(2.0, h * 0.16);
