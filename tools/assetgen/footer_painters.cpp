@@ -94,7 +94,7 @@ void draw_footer(cairo_t* cr, const PaintArgs& a, double top, const std::string&
   const Pt origin = a.origin;
   cairo_save(cr);
   cairo_translate(cr, -origin.x, -origin.y);
-  draw_soil_band(cr, origin, a.size, top, theme(l.theme), a.file);
+  draw_soil_band(cr, origin, a.size, top, theme(l.theme), a.seed(a.file));
   draw_pits(cr, painted_pieces(l, *a.data), origin, a.size, top, theme(l.theme));
   if (const LevelObject* w = object_showing(l, wheel)) draw_wheel_cradle(cr, w->at, w->size.x / 2);
   cairo_save(cr);
