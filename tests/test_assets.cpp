@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -642,6 +643,26 @@ TEST(AssetSources, NoGeneratorFileNamesALevel) {
     EXPECT_FALSE(std::regex_search(text, m, level_name)) << e.path().filename() << " names \"" << m.str() << "\"";
     EXPECT_EQ(e.path().filename().string().find("levels_"), std::string::npos) << e.path();
   }
+}
+
+TEST_F(AssetGenerator, TheLevelFormatDocumentsEveryPaintKindItHas) {
+  ASSERT_EQ(run("--paint-kinds"), 0) << log();
+  std::set<std::string> kinds;
+  {
+    std::istringstream lines(log());
+    for (std::string kind; std::getline(lines, kind);) kinds.insert(kind);
+  }
+  const auto b = read_file(kSource / "levels" / "FORMAT.md");
+  const std::string format(b.begin(), b.end());
+  std::set<std::string> documented;
+  const std::regex row(R"(\n\| `([A-Za-z]+)` \| [^|]+ \| [^\n]*)");
+  const auto from = format.find("## Pictures"), to = format.find("\n## ", from + 1);
+  ASSERT_NE(from, std::string::npos);
+  const std::string section = format.substr(from, to - from);
+  for (auto it = std::sregex_iterator(section.begin(), section.end(), row); it != std::sregex_iterator(); ++it)
+    documented.insert((*it)[1]);
+  EXPECT_EQ(documented, kinds);
+  EXPECT_GT(kinds.size(), 10u);
 }
 
 TEST_F(AssetGenerator, RejectsBrokenLevelDataNamingTheFile) {

@@ -6,6 +6,7 @@
 
 #include "level_art.h"
 #include "painters.h"
+#include "prop_art.h"
 #include "terrain.h"
 #include "theme.h"
 
@@ -96,6 +97,11 @@ void add_ground_painters(PainterTable& table) {
   // through.
   table["lowGrass"] = [](cairo_t* cr, const PaintArgs& a) {
     draw_low_grass(cr, painted_pieces(*a.level, *a.data), a.origin, a.size, theme(a.level->theme), a.seed(a.stem()));
+  };
+  // A straight strip of grass whose ground line is "seam" px down (three
+  // quarters of the height), a dark band below it.
+  table["grassStrip"] = [](cairo_t* cr, const PaintArgs& a) {
+    draw_grass_strip(cr, 0, 0, a.w, a.h, a.number("seam", a.h * 0.75), theme(a.level->theme), a.seed(a.file));
   };
   // Blades up to "tallest" px along the ground's top inside the box, with
   // flowers; none over pits and gaps.

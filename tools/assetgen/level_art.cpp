@@ -178,9 +178,6 @@ void draw_level_bar(cairo_t* cr, const CatalogueRow& row) {
 void add_level_art(std::vector<ImageJob>& jobs, const GameData& data) {
   std::set<std::string> known;
   for (const auto& j : jobs) known.insert(j.name);
-  jobs.push_back({"grass.png", 480, 32,
-                  [](cairo_t* cr, double) { draw_grass_strip(cr, 0, 0, 480, 32, 26, theme("meadow"), "grass.png"); }});
-  known.insert("grass.png");
   for (const auto& [number, level] : data.levels) {
     const Level* l = &level;
     jobs.push_back({"level" + std::to_string(number) + ".png", 480, 320, [l, &data](cairo_t* cr, double) {

@@ -1,5 +1,5 @@
-// Level backgrounds: the scene painted from a level's data, the button bar
-// along the bottom, and stand-in pictures for files a level names.
+// Level backgrounds: the scene painted from a level's data and the button bar
+// along the bottom; and the check that every picture a level shows is drawn.
 #pragma once
 
 #include "assets.h"

@@ -62,7 +62,9 @@ std::vector<std::string> run_all(std::vector<Task>& tasks) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: gorvanta-assetgen --source <repo dir> --out <dir>\n");
+  std::fprintf(stderr,
+               "usage: gorvanta-assetgen --source <repo dir> --out <dir>\n"
+               "       gorvanta-assetgen --paint-kinds   (the art kinds a level's pictures can name)\n");
   return 2;
 }
 
@@ -131,6 +133,10 @@ int main(int argc, char** argv) {
   fs::path source, out;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--paint-kinds" && argc == 2) {
+      for (const auto& [kind, painter] : painters()) std::printf("%s\n", kind.c_str());
+      return 0;
+    }
     if ((arg == "--source" || arg == "--out") && i + 1 < argc) {
       (arg == "--source" ? source : out) = argv[++i];
     } else {
