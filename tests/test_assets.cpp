@@ -624,6 +624,8 @@ TEST_F(AssetGenerator, RefusesAPaintItCannotCarryOutNamingThePicture) {
        "level 7 paints a.png another way than before"},
       {R"({"type": "image", "file": "a.png", "paint": "crate", "size": [10, 10], "at": [50, 50]})",
        R"("paint": must be an object naming its "kind")"},
+      {R"({"type": "rect", "topLeft": [0, 0], "size": [10, 10], "paint": {"kind": "crate"}})",
+       R"(field "paint": is unknown here)"},
   };
   for (const auto& c : cases) {
     write("levels/data/level7.json", std::string(R"({"level": 7, "objects": [)") + c.objects + "]}");
