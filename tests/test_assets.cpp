@@ -624,6 +624,8 @@ TEST_F(AssetGenerator, RefusesAPaintItCannotCarryOutNamingThePicture) {
        "level 7 paints a.png another way than before"},
       {R"({"type": "image", "file": "a.png", "paint": "crate", "size": [10, 10], "at": [50, 50]})",
        R"("paint": must be an object naming its "kind")"},
+      {R"({"type": "image", "file": "a.png", "paint": {"kind": "crate", "nails": [0.5]}, "size": [10, 10], "at": [50, 50]})",
+       R"(a.png: a "crate" has no parameter "nails")"},
       {R"({"type": "rect", "topLeft": [0, 0], "size": [10, 10], "paint": {"kind": "crate"}})",
        R"(field "paint": is unknown here)"},
   };

@@ -13,26 +13,38 @@ namespace {
 
 }  // namespace
 
+const nlohmann::json* PaintArgs::param(const char* key) const {
+  read_.insert(key);
+  return params.contains(key) ? &params.at(key) : nullptr;
+}
+
+void PaintArgs::refuse_unread() const {
+  for (auto it = params.begin(); it != params.end(); ++it)
+    if (!read_.count(it.key()))
+      throw std::runtime_error(file + ": a \"" + params.at("kind").get<std::string>() + "\" has no parameter \"" +
+                               it.key() + "\"");
+}
+
 double PaintArgs::number(const char* key, double fallback) const {
-  if (!params.contains(key)) return fallback;
+  if (!param(key)) return fallback;
   if (!params.at(key).is_number()) bad(*this, key, "a number");
   return params.at(key).get<double>();
 }
 
 bool PaintArgs::flag(const char* key, bool fallback) const {
-  if (!params.contains(key)) return fallback;
+  if (!param(key)) return fallback;
   if (!params.at(key).is_boolean()) bad(*this, key, "true or false");
   return params.at(key).get<bool>();
 }
 
 std::string PaintArgs::text(const char* key, const std::string& fallback) const {
-  if (!params.contains(key)) return fallback;
+  if (!param(key)) return fallback;
   if (!params.at(key).is_string()) bad(*this, key, "a text");
   return params.at(key).get<std::string>();
 }
 
 std::vector<double> PaintArgs::numbers(const char* key, const std::vector<double>& fallback) const {
-  if (!params.contains(key)) return fallback;
+  if (!param(key)) return fallback;
   const auto& v = params.at(key);
   if (!v.is_array()) bad(*this, key, "a list of numbers");
   std::vector<double> out;
@@ -45,7 +57,7 @@ std::vector<double> PaintArgs::numbers(const char* key, const std::vector<double
 
 std::vector<std::vector<Pt>> PaintArgs::paths(const char* key) const {
   std::vector<std::vector<Pt>> out;
-  if (!params.contains(key)) return out;
+  if (!param(key)) return out;
   const auto& list = params.at(key);
   if (!list.is_array()) bad(*this, key, "a list of paths");
   for (const auto& path : list) {
@@ -94,14 +106,24 @@ void add_painted_pictures(std::vector<ImageJob>& jobs, const GameData& data) {
       if (painter == painters().end())
         throw std::runtime_error(where + " with \"" + kind + "\", which no painter draws");
       painted.emplace(o.file, o.paint);
-      PaintArgs args{&data, &level, o.file, o.size.x, o.size.y, o.top_left, o.size, o.paint};
+      PaintArgs args;
+      args.data = &data;
+      args.level = &level;
+      args.file = o.file;
+      args.origin = o.top_left;
+      args.size = o.size;
+      args.params = o.paint;
       const auto picture = args.numbers("picture", {o.size.x, o.size.y});
       if (picture.size() != 2 || picture[0] < 1 || picture[1] < 1)
         throw std::runtime_error(where + ": \"picture\" must be [w, h], each at least 1");
       args.w = std::lround(picture[0]);
       args.h = std::lround(picture[1]);
       const int w = static_cast<int>(args.w), h = static_cast<int>(args.h);
-      jobs.push_back({o.file, w, h, [paint = painter->second, args](cairo_t* cr, double) { paint(cr, args); }});
+      jobs.push_back({o.file, w, h, [paint = painter->second, args](cairo_t* cr, double) {
+                        const PaintArgs mine = args;  // its own record of what was read: the scales draw at once
+                        paint(cr, mine);
+                        mine.refuse_unread();
+                      }});
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ struct PaintArgs {
   std::string stem() const;
   // The seed of the picture's random detail: "seed", else the fallback.
   std::string seed(const std::string& fallback) const { return text("seed", fallback); }
+  // Throws naming a parameter the painter never read: a misspelt or
+  // misplaced one would otherwise go unnoticed.
+  void refuse_unread() const;
+
+ private:
+  const nlohmann::json* param(const char* key) const;
+  mutable std::set<std::string> read_ = {"kind", "picture"};
 };
 
 using Painter = std::function<void(cairo_t* cr, const PaintArgs& args)>;
