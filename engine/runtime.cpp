@@ -32,6 +32,12 @@ constexpr double kMaxCatchUpMs = 250.0;
 constexpr double kDefaultTailMs = 100.0;
 // Suspended, the loop only waits for the window to come back.
 constexpr int kSuspendedWaitMs = 250;
+// A page is closed by its browser: there the game has no quit.
+#ifdef __EMSCRIPTEN__
+constexpr bool kCanQuit = false;
+#else
+constexpr bool kCanQuit = true;
+#endif
 // The mouse is one finger; touchscreen fingers get numbers after it.
 constexpr int kMouseFinger = 0;
 
@@ -276,7 +282,7 @@ class WindowRun {
       backlog_ -= kFrameMs;
       stepped_ = true;
       if (o_.untilMs && engine_.runTime() > *o_.untilMs) running_ = false;
-      if (engine_.quitRequested()) running_ = false;
+      if (engine_.quitRequested() && kCanQuit) running_ = false;
     }
     // Hidden or minimised, nothing is drawn.
     if (!stepped_ || !running_ || !pacer_.visible(renderer_->sdlWindow())) return;
