@@ -9,7 +9,6 @@
 
 #include "assets.h"
 #include "figure_art.h"
-#include "prop_art.h"
 #include "sky_art.h"
 #include "terrain.h"
 #include "theme.h"

@@ -1,5 +1,5 @@
 // Painters of the small props levels show: dynamite, brick walls, barrels,
-// stone wedges and blocks, ropes, hung boxes, levers, dynamite crates,
+// stones, stone wedges and blocks, ropes, hung boxes, levers, dynamite crates,
 // trees, a detonator and a caption bracket.
 #include <algorithm>
 #include <cmath>
@@ -153,6 +153,8 @@ void add_prop_painters(PainterTable& table) {
     draw_caption_bracket(cr, a.w, a.h, a.number("openLeftOf", a.origin.x) - a.origin.x,
                          a.number("openAbove", a.origin.y) - a.origin.y);
   };
+  table["sideBarrel"] = [](cairo_t* cr, const PaintArgs& a) { draw_side_barrel(cr, 0, 0, a.w, a.h); };
+  table["stone"] = [](cairo_t* cr, const PaintArgs& a) { draw_stone(cr, 0, 0, a.w, a.h); };
   table["dynamite"] = [](cairo_t* cr, const PaintArgs& a) { draw_dynamite_bundle(cr, 0, 0, a.w, a.h); };
   table["bricks"] = [](cairo_t* cr, const PaintArgs& a) { draw_brick_wall(cr, 0, 0, a.w, a.h); };
   // A stone wedge filling a corner: "rising" leaves the top-left one empty,
