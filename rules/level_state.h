@@ -62,8 +62,6 @@ LevelState& state();
 // them; the level data gives these ids to one object each.
 namespace ids {
 inline constexpr const char* kPitFall = "pitFall";
-inline constexpr const char* kWoodenBlock = "woodenBlock";
-inline constexpr const char* kTopBox = "topBox";
 inline constexpr const char* kBarrel = "barrel";
 inline constexpr const char* kSlidingWood = "slidingWood";
 inline constexpr const char* kWall1 = "wall1";

@@ -129,7 +129,8 @@ TEST_F(Machinery, PivotHoldsItsPlankUntilThePostGoesAndThenLetsItFall) {
   w.add(world::figure(440, 50))
       .add(withId(world::rect("fence2", 262, 185, 10, 30, world::staticBody(0.3)), "post"))
       .add(withId(world::rect("", 267, 195, 80, 4, world::dynamicBody(1)), "plank"))
-      .machine({{"kind", "pivot"}, {"object", "plank"}, {"to", "post"}, {"at", {268, 197}}});
+      .machine({{"kind", "pivot"}, {"object", "plank"}, {"to", "post"}, {"at", {268, 197}}})
+      .machine({{"kind", "hitProp"}, {"tag", "fence2"}, {"breaks", true}});
   enter(w);
   runUntil(1000);
   auto hung = dump();

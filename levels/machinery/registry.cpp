@@ -15,6 +15,7 @@ MachineBuilder readDetonator(const MachineArgs& args);
 MachineBuilder readBarrelFuse(const MachineArgs& args);
 MachineBuilder readCountdown(const MachineArgs& args);
 MachineBuilder readSensorPair(const MachineArgs& args);
+MachineBuilder readHitProp(const MachineArgs& args);
 
 namespace {
 struct Kind {
@@ -33,6 +34,7 @@ constexpr Kind kKinds[] = {
     {"barrelFuse", readBarrelFuse},
     {"countdown", readCountdown},
     {"sensorPair", readSensorPair},
+    {"hitProp", readHitProp},
 };
 // clang-format on
 }  // namespace
