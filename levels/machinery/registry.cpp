@@ -16,6 +16,9 @@ MachineBuilder readBarrelFuse(const MachineArgs& args);
 MachineBuilder readCountdown(const MachineArgs& args);
 MachineBuilder readSensorPair(const MachineArgs& args);
 MachineBuilder readHitProp(const MachineArgs& args);
+MachineBuilder readBlastSlide(const MachineArgs& args);
+MachineBuilder readBlastRelease(const MachineArgs& args);
+MachineBuilder readBlastBreak(const MachineArgs& args);
 
 namespace {
 struct Kind {
@@ -35,6 +38,9 @@ constexpr Kind kKinds[] = {
     {"countdown", readCountdown},
     {"sensorPair", readSensorPair},
     {"hitProp", readHitProp},
+    {"blastSlide", readBlastSlide},
+    {"blastRelease", readBlastRelease},
+    {"blastBreak", readBlastBreak},
 };
 // clang-format on
 }  // namespace
