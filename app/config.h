@@ -13,5 +13,8 @@ inline constexpr int kContentWidth = 320;
 inline constexpr int kContentHeight = 480;
 inline constexpr int kFramesPerSecond = 60;
 inline constexpr double kDoubleResolutionScale = 2.0;
+// The key of "defaults" that keeps the game muted (1) between runs; the mute
+// key switches it.
+inline constexpr const char* kMuteSettings = "muteSettings";
 
 }  // namespace app::config

@@ -2,14 +2,16 @@
 // to the furthest level reached open their level when tapped; the others
 // show a lock and pass taps on. On entry the carousel runs quickly to the
 // furthest level reached. Two invisible areas at the bottom lead to the main
-// menu and to the settings screen.
+// menu and to the settings screen; beside them, the stars earned so far.
 #include <string>
 
 #include "app/scene_area.h"
 #include "app/scene_table.h"
 #include "app/slider.h"
 #include "engine/engine.h"
+#include "hud/star_total.h"
 #include "rules/level_state.h"
+#include "rules/scoring.h"
 #include "store/level_results.h"
 #include "store/property.h"
 
@@ -29,6 +31,8 @@ constexpr double kTensX = 30, kUnitsX = 45;
 constexpr double kChevronY = 161.5;
 constexpr double kPreviousX = 66, kNextX = 419;
 constexpr double kChevronWidth = 24, kChevronHeight = 48;
+// The stars of the whole game, left of the buttons along the bottom.
+constexpr double kStarTotalX = 14, kStarTotalY = 303;
 
 std::shared_ptr<engine::Image> chevron(const char* image, const char* tag, double x, int direction) {
   auto button = engine::Image::create(image, kChevronWidth, kChevronHeight);
@@ -131,8 +135,19 @@ class LevelsChooser : public engine::Scene {
       card->onTap = [self = card.get()](engine::TapEvent&) { return openLevel(*self); };
       slider::addSlide(card);
     }
-    game_->insert(chevron("chooser_previous.png", "chooserPrevious", kPreviousX, -1));
-    game_->insert(chevron("chooser_next.png", "chooserNext", kNextX, 1));
+    auto previous = chevron("chooser_previous.png", "chooserPrevious", kPreviousX, -1);
+    auto next = chevron("chooser_next.png", "chooserNext", kNextX, 1);
+    game_->insert(previous);
+    game_->insert(next);
+    // No chevron points past either end: hidden, it takes no tap or key.
+    slider::onHeading([previous = engine::Handle<engine::Image>(previous), next = engine::Handle<engine::Image>(next)](
+                          int card, int cards) {
+      if (auto* p = previous.get()) p->setVisible(card > 1);
+      if (auto* n = next.get()) n->setVisible(card < cards);
+    });
+    auto stars = hud::starTotal(rules::starsEarned(), rules::starsPossible());
+    stars->setPosition(kStarTotalX, kStarTotalY);
+    game_->insert(stars);
     game_->insert(menuArea_);
     game_->insert(settingsArea_);
     slider::tapCb(lastLevel);

@@ -29,6 +29,7 @@ struct Carousel {
   double lastMovement = 0;
   std::optional<engine::TweenId> snap;
   int snapTarget = 1;  // the card the running snap goes to
+  std::function<void(int, int)> heading;
 };
 
 Carousel& carousel() { return engine::Engine::current().module<Carousel>(); }
@@ -99,8 +100,12 @@ void stepSlide(int direction) {
   Carousel& c = carousel();
   if (!c.slides || c.dragging) return;
   const int from = c.snap ? c.snapTarget : c.settled;
-  snapToSlide(std::clamp(from + direction, 1, slideCount(c)), kSnapSpeed);
+  const int to = std::clamp(from + direction, 1, slideCount(c));
+  const double distance = std::abs(c.slides->x() + (to - 1) * kSlideSpacing);
+  snapToSlide(to, std::max(kSnapSpeed, 1000.0 * distance / kMaxStepGlideMs));
 }
+
+void onHeading(std::function<void(int card, int cards)> listener) { carousel().heading = std::move(listener); }
 
 void startDrag(const engine::TouchEvent& event) {
   Carousel& c = carousel();
@@ -147,6 +152,7 @@ void snapToSlide(int k, double speed) {
   Carousel& c = carousel();
   cancelSnap(c);
   c.snapTarget = k;
+  if (c.heading) c.heading(k, slideCount(c));
   const double destination = -(k - 1) * kSlideSpacing;
   const double durationMs = 1000.0 * std::abs(c.slides->x() - destination) / std::abs(speed);
   c.snap = engine::Engine::current().tweens().to(

@@ -8,6 +8,8 @@
 // it, and a finger lifted off the cards leaves it where it was.
 #pragma once
 
+#include <functional>
+
 #include "engine/display.h"
 #include "engine/input.h"
 
@@ -42,9 +44,14 @@ void addSlide(const engine::ObjectPtr& card);
 void tapCb(int k);
 // The card the carousel last came to rest on, if it has cards.
 engine::ObjectPtr settledSlide();
-// Glides one card back (-1) or on (+1) at kSnapSpeed from the card it
-// rests on or is gliding to; at either end it stays.
+// Glides one card back (-1) or on (+1) from the card it rests on or is
+// gliding to, at kSnapSpeed or faster, so that a burst of steps still comes
+// to rest within kMaxStepGlideMs of the last; at either end it stays.
+inline constexpr double kMaxStepGlideMs = 400.0;
 void stepSlide(int direction);
+// Told the card every glide heads for, when it starts (the chooser hides a
+// chevron that would lead past either end).
+void onHeading(std::function<void(int card, int cards)> listener);
 
 // The touch phases: began starts a drag, ended ends it, every other phase
 // moves it.

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "levels/reader/data_files.h"
 #include "rules/app_audio.h"
+#include "store/property.h"
 
 namespace app {
 
@@ -22,6 +23,8 @@ void startUp(engine::Engine& engine, const std::string& startScene) {
     audio.duringGameplayBackground = engine.audio().loadStream("during_gameplay_background.mp3");
   }
   engine.log().write("start", {{"version", config::kVersion}, {"bgMusic", audio.bgMusic}});
+  property::Store store = property::init();
+  if (store.getProperty(config::kMuteSettings, 0).asNumber() == 1.0) engine.audio().setMuted(true);
   // There is no status bar to hide on the desktop.
   registerScenes(engine.scenes());
   engine.input().setKeyHandler([&engine](const engine::KeyInput& key) { onKey(engine, key); });

@@ -122,6 +122,9 @@ std::string defaultAssetDir() {
   if (!ec) {
     fs::path beside = exe.parent_path() / "assets";
     if (fs::is_directory(beside)) return beside.string();
+    // Installed: bin/gorvanta and share/gorvanta/assets.
+    fs::path installed = exe.parent_path().parent_path() / "share" / "gorvanta" / "assets";
+    if (fs::is_directory(installed)) return installed.string();
   }
 #ifdef GORVANTA_BUILD_ASSET_DIR
   return GORVANTA_BUILD_ASSET_DIR;

@@ -99,4 +99,24 @@ void Audio::playSound(SoundId sound) {
   if (open_ && it->second->chunk) Mix_PlayChannel(-1, it->second->chunk, 0);
 }
 
+void Audio::setMuted(bool muted) {
+  muted_ = muted;
+  log_.write("mute", {{"on", muted}});
+  if (!open_) return;
+  Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+  Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
+}
+
+void Audio::pauseAll() {
+  if (!open_) return;
+  Mix_Pause(-1);
+  Mix_PauseMusic();
+}
+
+void Audio::resumeAll() {
+  if (!open_) return;
+  Mix_Resume(-1);
+  Mix_ResumeMusic();
+}
+
 }  // namespace engine

@@ -35,6 +35,13 @@ class Audio {
   int playMusic(MusicId music, int channel, int loops, double fadeInMs);
   void stop(int channel);
   void playSound(SoundId sound);
+  // Silences everything (music and sounds) without stopping it, and
+  // brings it back; logged as a "mute" event.
+  void setMuted(bool muted);
+  bool muted() const { return muted_; }
+  // The game is suspended: whatever plays holds where it is.
+  void pauseAll();
+  void resumeAll();
 
  private:
   struct Clip;
@@ -42,6 +49,7 @@ class Audio {
   bool open_ = false;
   bool otherAudio_ = false;
   bool ambient_ = false;
+  bool muted_ = false;
   std::map<int, std::unique_ptr<Clip>> clips_;
   int next_ = 1;
 };

@@ -11,7 +11,7 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine(const EngineConfig& config) {
+Engine::Engine(const EngineConfig& config) : controllers_(!config.deviceControllers) {
   if (!config.eventsPath.empty() && !log_.open(config.eventsPath))
     throw FatalError("cannot write the event log " + config.eventsPath);
   log_.setClock(&clock_);
@@ -62,13 +62,34 @@ void Engine::willShowSheet(const std::string& sheet) {
   if (std::find(laterSheets_.begin(), laterSheets_.end(), sheet) == laterSheets_.end()) laterSheets_.push_back(sheet);
 }
 
+void Engine::suspendAfterFrame() {
+  if (!suspended_) suspendPending_ = true;
+}
+
+void Engine::resume() {
+  suspendPending_ = false;
+  if (!suspended_) return;
+  suspended_ = false;
+  audio_->resumeAll();
+  log_.write("focus", {{"state", "gained"}});
+}
+
 void Engine::frame() {
+  if (suspended_) return;
+  frameRan_ = true;
   scenes_.update();
+  padFinger_.frame(input_);
   input_.dispatchPending(clock_.now());
   timers_.update();
   tweens_.update();
   physics_->step();
   sprites_.tick(kFrameMs, *stage_);
+  if (suspendPending_) {
+    suspendPending_ = false;
+    suspended_ = true;
+    audio_->pauseAll();
+    log_.write("focus", {{"state", "lost"}});
+  }
 }
 
 }  // namespace engine

@@ -13,9 +13,11 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/clock.h"
+#include "engine/controller.h"
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/pad_finger.h"
 #include "engine/physics.h"
 #include "engine/scenes.h"
 #include "engine/sprite.h"
@@ -30,6 +32,9 @@ struct EngineConfig {
   bool otherAudio = false;
   std::string documentsDir;  // empty: the per-user data folder
   std::string eventsPath;    // empty: no event log
+  // Hear the game controllers on the machine (windowed runs); otherwise
+  // only the virtual ones a script plugs in.
+  bool deviceControllers = false;
 };
 
 class Engine {
@@ -50,6 +55,8 @@ class Engine {
   Physics& physics() { return *physics_; }
   Audio& audio() { return *audio_; }
   Input& input() { return input_; }
+  PadFinger& padFinger() { return padFinger_; }
+  Controllers& controllers() { return controllers_; }
   SceneManager& scenes() { return scenes_; }
   RunningSprites& sprites() { return sprites_; }
   EventLog& log() { return log_; }
@@ -85,8 +92,25 @@ class Engine {
   // One fixed frame: scene switches asked for in the last one, input, timers,
   // tweens, physics, sprites.
   void frame();
-  // Moves the clock on to the next frame.
-  void advance() { clock_.advance(); }
+  // Moves the run on to the next frame; the clock of play moves only past a
+  // frame that played, so it stands while the game is suspended.
+  void advance() {
+    ++runFrames_;
+    if (frameRan_) clock_.advance();
+    frameRan_ = false;
+  }
+  // Milliseconds since start-up counting the time spent suspended: what
+  // input scripts and --until are timed by. Equal to now() until the first
+  // suspension.
+  double runTime() const { return static_cast<double>(runFrames_) * kFrameMs; }
+
+  // The window lost focus or was minimised: after the next frame (which
+  // lets the game open its pause overlay) play stands entirely, as an app
+  // in the background does: clock, timers, tweens, physics, sprites and
+  // sound. resume() lets it go on from where it stood.
+  void suspendAfterFrame();
+  void resume();
+  bool suspended() const { return suspended_; }
 
   // Sprite sheets the game puts on the stage later (a blast's): loaded
   // with a scene's pictures, before its first frame is shown.
@@ -109,11 +133,17 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Audio> audio_;
   Input input_;
+  PadFinger padFinger_;
+  Controllers controllers_;
   SceneManager scenes_{*this};
   RunningSprites sprites_;
   std::string documentsDir_;
   GroupPtr stage_;
   bool quitRequested_ = false;
+  uint64_t runFrames_ = 0;
+  bool suspendPending_ = false;
+  bool suspended_ = false;
+  bool frameRan_ = false;  // the frame before advance() played
   std::function<void()> fullscreenSwitch_;
   std::vector<std::string> laterSheets_;
   // Declared last, destroyed first: modules may hold display objects.

@@ -46,6 +46,8 @@ bool HeadlessSession::frame() {
     quit_ = true;
     return false;
   }
+  // What the script did to its virtual controller arrives as SDL events.
+  engine_->controllers().poll(*engine_);
   engine_->frame();
   lastFrameMs_ = engine_->now();
   engine_->advance();
@@ -54,7 +56,7 @@ bool HeadlessSession::frame() {
 }
 
 void HeadlessSession::runUntil(double ms) {
-  while (engine_->now() <= ms + 1e-6)
+  while (engine_->runTime() <= ms + 1e-6)
     if (!frame()) break;
 }
 

@@ -40,7 +40,7 @@ class HeadlessSession {
   // One frame: the due script commands, then input, timers, tweens,
   // physics, sprites and scene switches. False once a quit has run.
   bool frame();
-  // Runs frames while the clock is at or before ms.
+  // Runs frames while the run's time (engine runTime) is at or before ms.
   void runUntil(double ms);
   double lastScriptTime() const { return player_->lastTime(); }
   nlohmann::ordered_json dump() { return dumpState(*engine_, hooks_); }

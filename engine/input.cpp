@@ -51,6 +51,10 @@ void Input::clearFocus() {
 
 void Input::push(Phase phase, int finger, double x, double y) { pending_.push_back(Raw{phase, finger, x, y, {}}); }
 
+void Input::pushToStage(Phase phase, int finger, double x, double y) {
+  pending_.push_back(Raw{phase, finger, x, y, {}, true});
+}
+
 void Input::pushKey(const KeyEvent& key) {
   pending_.push_back(Raw{Phase::Began, 0, 0, 0, KeyInput{KeyInput::Kind::Press, key}});
 }
@@ -93,12 +97,23 @@ void Input::dispatchPending(double now) {
   }
 }
 
+void Input::liftStageOnly(double now) {
+  for (const auto& [id, f] : fingers_) {
+    if (!f.stageOnly) continue;
+    deliver(Raw{Phase::Ended, id, f.xStart, f.yStart, {}, true}, now);
+    return;  // one at most: the controllers share one aiming finger
+  }
+}
+
 void Input::deliver(const Raw& raw, double now) {
   auto it = fingers_.find(raw.finger);
   if (raw.phase == Phase::Began) {
     if (it != fingers_.end()) return;  // already down: a repeated press says nothing new
+    // The player's own finger takes over from a controller's aiming finger
+    // left down: that one lifts first, as if the stick let go.
+    if (!raw.stageOnly) liftStageOnly(now);
     if (!multitouch_ && !fingers_.empty()) return;
-    it = fingers_.emplace(raw.finger, Finger{raw.x, raw.y, true, false, {}}).first;
+    it = fingers_.emplace(raw.finger, Finger{raw.x, raw.y, !raw.stageOnly, raw.stageOnly, {}, raw.stageOnly}).first;
   } else if (it == fingers_.end()) {
     return;
   }
@@ -115,7 +130,9 @@ void Input::deliver(const Raw& raw, double now) {
   ev.xStart = f.xStart;
   ev.yStart = f.yStart;
   ev.time = now;
-  const bool stageFocus = f.stageFocus;
+  // Clearing the focus (after a shot) does not send a stage-only finger
+  // to the objects under it.
+  const bool stageFocus = f.stageFocus || raw.stageOnly;
   ObjectPtr focus = f.focus.lock();
   if (lifts) fingers_.erase(it);
   if (blocked_) return;

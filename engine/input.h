@@ -79,6 +79,9 @@ class Input {
   // Raw finger input in stage coordinates, delivered in the frame's input
   // phase in the order it arrived.
   void push(Phase phase, int finger, double x, double y);
+  // A finger that only the stage handlers hear, wherever it is and whatever
+  // lies under it, and that never taps: a controller's aiming finger.
+  void pushToStage(Phase phase, int finger, double x, double y);
   // Key presses and the window losing focus, delivered in the frame's
   // input phase after the fingers that came before them. While input is
   // blocked they arrive marked so.
@@ -88,6 +91,7 @@ class Input {
 
   void dispatchPending(double now);
   size_t fingersDown() const { return fingers_.size(); }
+  bool fingerDown(int finger) const { return fingers_.count(finger) > 0; }
 
   // Presses an object as a finger tapping it would: its touch handler hears
   // a began and an ended phase, then its tap handler a tap at its centre.
@@ -100,14 +104,17 @@ class Input {
     bool canTap;
     bool stageFocus;
     std::weak_ptr<DisplayObject> focus;
+    bool stageOnly = false;
   };
   struct Raw {
     Phase phase;
     int finger;
     double x, y;
     std::optional<KeyInput> key;  // set for a key or focus event
+    bool stageOnly = false;
   };
   void deliver(const Raw& raw, double now);
+  void liftStageOnly(double now);
   void toStage(TouchEvent& ev);
   void tap(double x, double y, int finger);
   std::vector<ObjectPtr> hits(double x, double y) const;

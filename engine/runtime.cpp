@@ -19,6 +19,10 @@
 #include "engine/renderer.h"
 #include "engine/script_player.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -26,6 +30,14 @@ namespace {
 // catch up more than this.
 constexpr double kMaxCatchUpMs = 250.0;
 constexpr double kDefaultTailMs = 100.0;
+// Suspended, the loop only waits for the window to come back.
+constexpr int kSuspendedWaitMs = 250;
+// A page is closed by its browser: there the game has no quit.
+#ifdef __EMSCRIPTEN__
+constexpr bool kCanQuit = false;
+#else
+constexpr bool kCanQuit = true;
+#endif
 // The mouse is one finger; touchscreen fingers get numbers after it.
 constexpr int kMouseFinger = 0;
 
@@ -143,6 +155,31 @@ class TouchMapper {
   std::map<SDL_FingerID, int> fingers_;
 };
 
+// A window without the input focus, or minimised, suspends the game (the
+// frame after focus goes opens the pause overlay); it goes on when the
+// window is back and has the focus.
+class FocusKeeper {
+ public:
+  void windowEvent(const SDL_WindowEvent& ev, SDL_Window* window, Engine& engine, TouchMapper& touches) {
+    switch (ev.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_MINIMIZED:
+        if (engine.suspended()) return;
+        touches.cancelAll(engine.input());
+        engine.input().pushFocusLost();
+        engine.suspendAfterFrame();
+        return;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_RESTORED: {
+        const Uint32 flags = SDL_GetWindowFlags(window);
+        if ((flags & SDL_WINDOW_INPUT_FOCUS) && !(flags & SDL_WINDOW_MINIMIZED)) engine.resume();
+        return;
+      }
+      default: return;
+    }
+  }
+};
+
 // The screens' areas on the desktop, for checking a remembered place.
 std::vector<ScreenArea> screenAreas() {
   std::vector<ScreenArea> screens;
@@ -197,100 +234,173 @@ int runHeadless(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
   return 0;
 }
 
-int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<ScriptCommand> script) {
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  EngineConfig cfg{true, o.otherAudio, o.dataDir, o.events};
-  Engine engine(cfg);
-  const std::string geometryFile = engine.documentPath("window");
-  WindowGeometry geometry = loadWindowGeometry(geometryFile);
-  if (o.fullscreen) geometry.fullscreen = true;
-  geometry = placeOnScreens(geometry, screenAreas());
-  auto renderer = Renderer::window("Gorvanta", geometry, o.stretch);
-  settleWindow(renderer->sdlWindow());
-  PlaceKeeper place;
-  place.keep(geometry);
-  engine.setFullscreenSwitch([&renderer, &place] {
-    const WindowGeometry before = renderer->geometry();
-    renderer->switchFullscreen();
-    SDL_Window* window = renderer->sdlWindow();
+// A run in a window, one turn of its loop at a time: on the desktop the
+// turns follow each other, each waiting until the next frame is due; in a
+// browser the page calls one turn per animation frame.
+class WindowRun {
+ public:
+  WindowRun(const RuntimeOptions& o, std::vector<ScriptCommand> script, const GameHooks& hooks)
+      : o_(o),
+        sdl_(hintedVideo()),
+        engine_(EngineConfig{true, o.otherAudio, o.dataDir, o.events, true}),
+        geometryFile_(engine_.documentPath("window")),
+        remembered_(loadWindowGeometry(geometryFile_)),
+        fullscreenForRun_(o.fullscreen),
+        player_(std::move(script), hooks, o.scale) {
+    engine_.controllers().start();
+    WindowGeometry geometry = remembered_;
+    if (o.fullscreen) geometry.fullscreen = true;
+    geometry = placeOnScreens(geometry, screenAreas());
+    renderer_ = Renderer::window("Gorvanta", geometry, o.stretch);
+    settleWindow(renderer_->sdlWindow());
+    place_.keep(geometry);
+    engine_.setFullscreenSwitch([this] { switchFullscreen(); });
+    hooks.boot(engine_, o.scene);
+    engine_.scenes().update();
+    last_ = SDL_GetTicks64();
+  }
+
+  bool running() const { return running_; }
+
+  // Takes the events that came, runs the frames that are due and draws the
+  // picture. With wait, it first sleeps until the next frame is due or an
+  // event comes.
+  void turn(bool wait) {
+    SDL_Event ev;
+    const int waitMs = engine_.suspended() ? kSuspendedWaitMs : pacer_.waitMs(backlog_, SDL_GetTicks64() - last_);
+    bool have = wait ? SDL_WaitEventTimeout(&ev, waitMs) : SDL_PollEvent(&ev);
+    for (; have; have = SDL_PollEvent(&ev)) handle(ev);
+    Uint64 now = SDL_GetTicks64();
+    // Suspended, no frame runs and none is owed for the time away.
+    backlog_ = engine_.suspended() ? 0 : std::min(backlog_ + static_cast<double>(now - last_), kMaxCatchUpMs);
+    last_ = now;
+    while (running_ && backlog_ >= kFrameMs) {
+      if (!player_.startFrame(engine_)) running_ = false;
+      engine_.frame();
+      lastFrameMs_ = engine_.now();
+      engine_.advance();
+      backlog_ -= kFrameMs;
+      stepped_ = true;
+      if (o_.untilMs && engine_.runTime() > *o_.untilMs) running_ = false;
+      if (engine_.quitRequested() && kCanQuit) running_ = false;
+    }
+    // Hidden or minimised, nothing is drawn.
+    if (!stepped_ || !running_ || !pacer_.visible(renderer_->sdlWindow())) return;
+    if (engine_.scenes().currentGroup() != shownScene_.lock()) {
+      // A new scene's pictures are loaded before its first frame is shown;
+      // the time that takes is not made up by running frames in a burst.
+      shownScene_ = engine_.scenes().currentGroup();
+      if (renderer_->preload(engine_.stage(), engine_.laterSheets()) > 0) last_ = SDL_GetTicks64();
+    }
+    renderer_->draw(engine_.stage());
+    renderer_->present();
+    stepped_ = false;
+  }
+
+  // Remembers the window and writes the run's end.
+  int finish() {
+    WindowGeometry atEnd = renderer_->geometry();
+    if (fullscreenForRun_) atEnd.fullscreen = remembered_.fullscreen;
+    if (!saveWindowGeometry(geometryFile_, atEnd))
+      console("warning: cannot remember the window's size in " + geometryFile_);
+    logRunEnd(engine_, started_, lastFrameMs_);
+    requireWholeLog(engine_.log());
+    return 0;
+  }
+
+ private:
+  static Uint32 hintedVideo() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    return SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  }
+
+  void handle(const SDL_Event& ev) {
+    if (ev.type == SDL_QUIT) running_ = false;
+    if (ev.type == SDL_WINDOWEVENT) {
+      focus_.windowEvent(ev.window, renderer_->sdlWindow(), engine_, touches_);
+      if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+        place_.windowMoved(renderer_->sdlWindow());
+      if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        renderer_->noteWindowChange();
+      // A window shown again or resized is drawn again, all over.
+      if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        stepped_ = true;
+        renderer_->invalidate();
+      }
+    }
+    if (auto key = keyFromSdl(ev)) engine_.input().pushKey(*key);
+    engine_.controllers().handle(ev, engine_);
+    touches_.handle(ev, engine_.input(), *renderer_);
+  }
+
+  // --fullscreen is for this run: until the player switches full screen,
+  // the remembered full-screen state stays as it was.
+  void switchFullscreen() {
+    fullscreenForRun_ = false;
+    const WindowGeometry before = renderer_->geometry();
+    renderer_->switchFullscreen();
+    SDL_Window* window = renderer_->sdlWindow();
     settleWindow(window);
     // Out of full screen, the window takes its own size and place again,
     // even when the game started in full screen and never had them.
     if (before.fullscreen) {
       SDL_SetWindowSize(window, before.width, before.height);
       if (before.x && before.y) SDL_SetWindowPosition(window, *before.x, *before.y);
-      place.keep({before.x, before.y, before.width, before.height, false});
+      place_.keep({before.x, before.y, before.width, before.height, false});
     }
-  });
-  auto started = std::chrono::steady_clock::now();
-  ScriptPlayer player(std::move(script), hooks, o.scale);
-  hooks.boot(engine, o.scene);
-  engine.scenes().update();
-  TouchMapper touches;
-  FramePacer pacer;
-  double backlog = 0;
-  double lastFrameMs = 0;
-  Uint64 last = SDL_GetTicks64();
-  bool running = true;
-  bool stepped = true;              // frames have run since the last picture
-  std::weak_ptr<Group> shownScene;  // the scene whose pictures are loaded
-  while (running) {
-    SDL_Event ev;
-    // Sleeps until the next frame is due, or an event comes first.
-    bool have = SDL_WaitEventTimeout(&ev, pacer.waitMs(backlog, SDL_GetTicks64() - last));
-    for (; have; have = SDL_PollEvent(&ev)) {
-      if (ev.type == SDL_QUIT) running = false;
-      if (ev.type == SDL_WINDOWEVENT) {
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          touches.cancelAll(engine.input());
-          engine.input().pushFocusLost();
-        }
-        if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_EXPOSED)
-          place.windowMoved(renderer->sdlWindow());
-        if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          renderer->noteWindowChange();
-        // A window shown again or resized is drawn again, all over.
-        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          stepped = true;
-          renderer->invalidate();
-        }
-      }
-      if (auto key = keyFromSdl(ev)) engine.input().pushKey(*key);
-      touches.handle(ev, engine.input(), *renderer);
-    }
-    Uint64 now = SDL_GetTicks64();
-    backlog = std::min(backlog + static_cast<double>(now - last), kMaxCatchUpMs);
-    last = now;
-    while (running && backlog >= kFrameMs) {
-      if (!player.startFrame(engine)) running = false;
-      engine.frame();
-      lastFrameMs = engine.now();
-      engine.advance();
-      backlog -= kFrameMs;
-      stepped = true;
-      if (o.untilMs && engine.now() > *o.untilMs) running = false;
-      if (engine.quitRequested()) running = false;
-    }
-    // Hidden or minimised, nothing is drawn; the game and its sound go on.
-    if (!stepped || !running || !pacer.visible(renderer->sdlWindow())) continue;
-    if (engine.scenes().currentGroup() != shownScene.lock()) {
-      // A new scene's pictures are loaded before its first frame is shown;
-      // the time that takes is not made up by running frames in a burst.
-      shownScene = engine.scenes().currentGroup();
-      if (renderer->preload(engine.stage(), engine.laterSheets()) > 0) last = SDL_GetTicks64();
-    }
-    renderer->draw(engine.stage());
-    renderer->present();
-    stepped = false;
   }
-  if (!saveWindowGeometry(geometryFile, renderer->geometry()))
-    console("warning: cannot remember the window's size in " + geometryFile);
-  logRunEnd(engine, started, lastFrameMs);
-  requireWholeLog(engine.log());
+
+  const RuntimeOptions& o_;
+  SdlSession sdl_;
+  Engine engine_;
+  const std::string geometryFile_;
+  const WindowGeometry remembered_;
+  bool fullscreenForRun_;
+  std::unique_ptr<Renderer> renderer_;
+  PlaceKeeper place_;
+  ScriptPlayer player_;
+  TouchMapper touches_;
+  FocusKeeper focus_;
+  FramePacer pacer_;
+  const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  double backlog_ = 0;
+  double lastFrameMs_ = 0;
+  Uint64 last_ = 0;
+  bool running_ = true;
+  bool stepped_ = true;              // frames have run since the last picture
+  std::weak_ptr<Group> shownScene_;  // the scene whose pictures are loaded
+};
+
+#ifdef __EMSCRIPTEN__
+// In a browser the page owns the loop: each animation frame is one turn,
+// and the run lives as long as the page.
+int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<ScriptCommand> script) {
+  static RuntimeOptions options;
+  options = o;
+  static WindowRun* run = nullptr;
+  run = new WindowRun(options, std::move(script), hooks);
+  emscripten_set_main_loop(
+      [] {
+        try {
+          run->turn(false);
+          if (run->running()) return;
+          run->finish();
+        } catch (const FatalError& e) {
+          std::cerr << "gorvanta: fatal: " << e.what() << '\n';
+        }
+        emscripten_cancel_main_loop();
+      },
+      0, true);
   return 0;
 }
+#else
+int runWindowed(const RuntimeOptions& o, const GameHooks& hooks, std::vector<ScriptCommand> script) {
+  WindowRun run(o, std::move(script), hooks);
+  while (run.running()) run.turn(true);
+  return run.finish();
+}
+#endif
 }  // namespace
 
 void logRunEnd(Engine& engine, std::chrono::steady_clock::time_point started, double lastFrameMs) {

@@ -4,18 +4,23 @@
 #include <map>
 #include <sstream>
 
+#include "engine/controller.h"
 #include "engine/input_keys.h"
 
 namespace engine {
 
 namespace {
-// Verbs and the numbers they take; kPath and kKeyName take one word instead.
+// Verbs and the numbers they take; kPath, kKeyName and kWord take one word
+// instead.
 constexpr int kPath = -1;
 constexpr int kKeyName = -2;
+constexpr int kWord = -3;
 const std::map<std::string, int>& verbs() {
   static const std::map<std::string, int> v = {
-      {"down", 3}, {"move", 3},           {"up", 3},       {"cancel", 3},     {"tap", 2}, {"aim", 2}, {"release", 0},
-      {"shot", 2}, {"screenshot", kPath}, {"dump", kPath}, {"key", kKeyName}, {"quit", 0}};
+      {"down", 3},       {"move", 3},      {"up", 3},      {"cancel", 3},         {"tap", 2},
+      {"aim", 2},        {"release", 0},   {"shot", 2},    {"screenshot", kPath}, {"dump", kPath},
+      {"key", kKeyName}, {"focus", kWord}, {"pad", kWord}, {"button", kWord},     {"stick", 2},
+      {"quit", 0}};
   return v;
 }
 
@@ -28,6 +33,14 @@ bool parseNumber(const std::string& word, double& out) {
 
 [[noreturn]] void fail(int line, const std::string& why) {
   throw ScriptError("script line " + std::to_string(line) + ": " + why);
+}
+
+// The one word of focus, pad and button lines.
+void checkWord(int line, const std::string& verb, const std::string& word) {
+  if (verb == "focus" && word != "lost" && word != "gained") fail(line, "focus takes 'lost' or 'gained'");
+  if (verb == "pad" && word != "plug" && word != "unplug") fail(line, "pad takes 'plug' or 'unplug'");
+  if (verb == "button" && !VirtualPad::knownButton(word))
+    fail(line, "button takes a, b, x, y, start, back, left, right, up or down");
 }
 }  // namespace
 
@@ -58,6 +71,9 @@ std::vector<ScriptCommand> parseScript(std::istream& in) {
       auto key = parseKeyName(w[2]);
       if (!key) fail(line, "'" + w[2] + "' is not a key name");
       c.key = w[2];
+    } else if (verb->second == kWord) {
+      checkWord(line, c.verb, args == 1 ? w[2] : "");
+      c.word = w[2];
     } else if (verb->second == kPath) {
       if (args != 1) fail(line, c.verb + " takes one file name");
       c.path = w[2];
@@ -69,6 +85,8 @@ std::vector<ScriptCommand> parseScript(std::istream& in) {
         if (!parseNumber(w[i], v)) fail(line, "'" + w[i] + "' is not a number");
         c.numbers.push_back(v);
       }
+      if (c.verb == "stick" && (std::abs(c.numbers[0]) > 1 || std::abs(c.numbers[1]) > 1))
+        fail(line, "stick takes two tilts from -1 to 1");
       bool fingered = c.verb == "down" || c.verb == "move" || c.verb == "up" || c.verb == "cancel";
       if (fingered && (c.numbers[0] < 0 || c.numbers[0] > 63 || c.numbers[0] != std::floor(c.numbers[0])))
         fail(line, "finger '" + w[2] + "' is not a small whole number");

@@ -11,10 +11,13 @@ namespace engine {
 struct ScriptCommand {
   int line = 0;
   double time = 0;
-  std::string verb;  // down, move, up, cancel, tap, key, aim, release, shot, screenshot, dump, quit
+  // down, move, up, cancel, tap, key, focus, pad, button, stick, aim, release,
+  // shot, screenshot, dump, quit
+  std::string verb;
   std::vector<double> numbers;
   std::string path;  // screenshot and dump
   std::string key;   // key: the key's name, with any modifiers ("Ctrl+Q")
+  std::string word;  // focus: lost, gained; pad: plug, unplug; button: its name
 };
 
 class ScriptError : public std::runtime_error {

@@ -26,8 +26,10 @@ void ScriptPlayer::append(std::vector<ScriptCommand> more) {
 bool ScriptPlayer::startFrame(Engine& engine) {
   for (auto& [finger, at] : tapUps_) engine.input().push(Phase::Ended, finger, at.first, at.second);
   tapUps_.clear();
+  for (const auto& b : buttonUps_) pad_.button(b, false);
+  buttonUps_.clear();
   if (gesture_ && gesture_->step(engine)) gesture_.reset();
-  while (!gesture_ && !quit_ && next_ < commands_.size() && commands_[next_].time <= engine.now() + kTimeSlackMs) {
+  while (!gesture_ && !quit_ && next_ < commands_.size() && commands_[next_].time <= engine.runTime() + kTimeSlackMs) {
     execute(engine, commands_[next_++]);
     if (gesture_ && gesture_->step(engine)) gesture_.reset();
   }
@@ -50,6 +52,24 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& c) {
     tapUps_.push_back({kTapFinger, {n[0], n[1]}});
   } else if (c.verb == "key") {
     if (auto key = parseKeyName(c.key)) in.pushKey(*key);
+  } else if (c.verb == "focus") {
+    if (c.word == "lost") {
+      in.pushFocusLost();
+      engine.suspendAfterFrame();
+    } else {
+      engine.resume();
+    }
+  } else if (c.verb == "pad") {
+    if (c.word == "plug") {
+      pad_.plug(engine);
+    } else {
+      pad_.unplug();
+    }
+  } else if (c.verb == "button") {
+    pad_.button(c.word, true);
+    buttonUps_.push_back(c.word);
+  } else if (c.verb == "stick") {
+    pad_.stick(n[0], n[1]);
   } else if (c.verb == "screenshot") {
     screenshot(engine, c);
   } else if (c.verb == "dump") {

@@ -3,8 +3,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/controller.h"
 #include "engine/runtime.h"
 
 namespace engine {
@@ -34,6 +36,8 @@ class ScriptPlayer {
   size_t next_ = 0;
   std::unique_ptr<Gesture> gesture_;
   std::vector<std::pair<int, std::pair<double, double>>> tapUps_;
+  VirtualPad pad_;  // plugged in by `pad plug`
+  std::vector<std::string> buttonUps_;
   std::unique_ptr<Renderer> renderer_;
   bool quit_ = false;
 };

@@ -8,10 +8,12 @@
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "rules/common.h"
+#include "rules/first_shot_hint.h"
 #include "rules/level_context.h"
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
+#include "rules/shot_hint.h"
 #include "rules/shot_trail.h"
 
 namespace rules {
@@ -99,20 +101,49 @@ void launchPotato(double x, double y, double ix, double iy) {
                   {{"x", x}, {"y", y}, {"angle", s.angle}, {"power", s.power}, {"shotsLeft", hud::shots().getScore()}});
   startListening(*potato);
   followShot(potato);
+  clearShotHint();
   hideArrow();
 }
 }  // namespace
 
-void hideArrow() {
+namespace {
+// A touch while the last shot is still under way shows the arrow faded, so
+// the player sees the gun is not ready; it comes back at full strength the
+// moment the gun is free again.
+constexpr double kNotReadyAlpha = 0.35;
+
+void setArrow(bool visible, double alpha) {
   LevelState& s = state();
-  if (auto* a = s.arrowPower.get()) a->setVisible(false);
-  if (auto* a = s.arrowOutline.get()) a->setVisible(false);
-  s.holdFiring = true;
+  for (engine::Image* a : {s.arrowPower.get(), s.arrowOutline.get()}) {
+    if (!a) continue;
+    a->setVisible(visible);
+    a->setAlpha(alpha);
+  }
+}
+
+bool arrowFaded() {
+  const auto* a = state().arrowOutline.get();
+  return a && a->visible() && a->alpha() < 1;
+}
+
+// Held only because a shot is under way (no overlay, no outcome, a shot
+// still to come), the gun will be ready again.
+bool gunReloading() {
+  const LevelState& s = state();
+  return s.holdFiring && !s.gamePaused && rulesModule().outcomeShown == Outcome::None && shotsLeft() > 0;
+}
+}  // namespace
+
+void hideArrow() {
+  setArrow(false, 1);
+  state().holdFiring = true;
 }
 
 void freeFiring() {
   LevelState& s = state();
-  if (!s.gamePaused) s.holdFiring = false;
+  if (s.gamePaused) return;
+  s.holdFiring = false;
+  if (arrowFaded()) setArrow(true, 1);
 }
 
 void showArrow() {
@@ -121,8 +152,7 @@ void showArrow() {
     retry();
     return;
   }
-  if (auto* a = s.arrowPower.get()) a->setVisible(true);
-  if (auto* a = s.arrowOutline.get()) a->setVisible(true);
+  setArrow(true, 1);
   s.holdFiring = false;
 }
 
@@ -142,6 +172,7 @@ void rotateArrowAndSetPower(engine::TouchEvent& event) {
   const bool lifts = event.phase == engine::Phase::Ended || event.phase == engine::Phase::Cancelled;
   if (s.holdFiring) {
     if (lifts) countOff(s, event.id);
+    if (event.phase == engine::Phase::Began && gunReloading()) setArrow(true, kNotReadyAlpha);
     return;
   }
   switch (event.phase) {
@@ -195,6 +226,7 @@ void firePotato() {
   auto& eng = engine::Engine::current();
   RulesModule& m = rulesModule();
   if (m.soundOn == 1 && m.gunshotSound) eng.audio().playSound(m.gunshotSound);
+  firstShotFired();
   setShotsLeft(hud::shots().getScore() - 1);
   double rad = s.angle * kPi / 180.0;
   launchPotato(s.potatoX, s.potatoY, s.power * std::cos(rad), s.power * std::sin(rad));

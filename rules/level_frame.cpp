@@ -1,8 +1,10 @@
 // The level frame's shared entry step and the counters' HUD placing.
 #include "engine/engine.h"
 #include "hud/counter.h"
+#include "hud/text_line.h"
 #include "rules/app_audio.h"
 #include "rules/common.h"
+#include "rules/first_shot_hint.h"
 #include "rules/level_state.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
@@ -33,6 +35,25 @@ std::shared_ptr<engine::Rect> addTapArea(engine::Group& game, const char* name, 
   return area;
 }
 
+// The level's number at the top of the stage, centred.
+constexpr double kLevelNumberY = 12;
+constexpr double kLevelWordWidth = 44, kLevelWordGap = 3;
+
+void addLevelNumber(engine::Group& game, int level) {
+  auto label = engine::Group::create();
+  label->name = "levelNumber";
+  auto word = engine::Image::create("hud_level.png", kLevelWordWidth, hud::kTextHeight);
+  word->setPosition(kLevelWordWidth / 2, 0);
+  label->insert(word);
+  const std::string number = std::to_string(level);
+  auto digits = hud::textLine(number, "levelNumberText");
+  digits->setPosition(kLevelWordWidth + kLevelWordGap, 0);
+  label->insert(digits);
+  const double width = kLevelWordWidth + kLevelWordGap + hud::textWidth(number);
+  label->setPosition((engine::kStageWidth - width) / 2, kLevelNumberY);
+  game.insert(label);
+}
+
 double setting(property::Store& store, const char* key) { return store.getProperty(key, 1).asNumber().value_or(-1); }
 }  // namespace
 
@@ -54,6 +75,9 @@ void initVariables() {
   }
   rules.soundOn = setting(store, "soundSettings") == 1 ? 1 : 0;
 
+  // Beneath the walls and tap areas, which stand last in the level.
+  addLevelNumber(*game, s.currentLevel);
+  offerFirstShotHint();
   addBoundaryWall(*game, -35, "leftWall", s.leftWall);
   addBoundaryWall(*game, 505, "rightWall", s.rightWall);
 

@@ -25,6 +25,10 @@ void LevelState::resetLevelObjects() {
   arrowOutline.reset();
   blastRadius = 0;
   boxForceApply = 0;
+  hinted = false;
+  hintShownAtShot = -1;
+  hint.reset();
+  hintNotice.reset();
 }
 
 bool isTarget(const engine::DisplayObject& o) {

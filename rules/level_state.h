@@ -39,6 +39,13 @@ struct LevelState {
   bool holdFiring = true;
   bool gamePaused = false;
 
+  // The hint: shown at all in this level (a win then earns two stars at
+  // most), and the shot it was last shown for (-1: none yet).
+  bool hinted = false;
+  int hintShownAtShot = -1;
+  engine::Handle<engine::Group> hint;        // the ghost arrow and its reading
+  engine::Handle<engine::Image> hintNotice;  // why there is no hint now
+
   engine::Handle<engine::Group> scoreGroup, shotsGroup;  // empty until the level builds them
   engine::Handle<engine::Group> targets, dynamites, boxes, fence3;
   double blastRadius = 0, boxForceApply = 0;

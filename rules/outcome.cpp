@@ -1,11 +1,15 @@
 // The outcome of a level: the won overlay (progress recorded, never lowered)
-// when no figure is left, the lost overlay when the shots have run out.
+// when no figure is left, the lost overlay, saying why, when the shots or
+// the time have run out.
 #include "engine/engine.h"
 #include "hud/counter.h"
+#include "hud/star_total.h"
 #include "rules/common.h"
 #include "rules/level_state.h"
 #include "rules/overlay.h"
 #include "rules/rules_module.h"
+#include "rules/scoring.h"
+#include "rules/stored_solution.h"
 #include "store/level_results.h"
 
 namespace rules {
@@ -43,8 +47,29 @@ void addStars(engine::Group& overlay, int stars) {
   }
 }
 
+// The last overlay shows what the whole game earned, under the score.
+void addStarTotal(engine::Group& overlay) {
+  auto caption = engine::Image::create("stars_earned.png", 130, 24);
+  caption->name = "starsEarnedCaption";
+  caption->setPosition(305, 168);
+  overlay.insert(caption);
+  auto total = hud::starTotal(starsEarned(), starsPossible());
+  total->setPosition(330, 192);
+  overlay.insert(total);
+}
+
+// The short tune of a level won or lost, where sound effects are on.
+void playStinger(engine::SoundId sound) {
+  if (rulesModule().soundOn == 1 && sound) engine::Engine::current().audio().playSound(sound);
+}
+
+// Why the level was lost: with shots left it was the countdown.
+const char* lossReason() { return shotsLeft() > 0 ? "time" : "shots"; }
+
 void showWon(LevelState& s) {
-  const int stars = results::starsFor(hud::shots().getScore(), s.currentLevelTotalShots);
+  const int left = hud::shots().getScore();
+  const int stars =
+      starsForWin(s.currentLevel, s.currentLevelTotalShots - left, left, s.currentLevelTotalShots, s.hinted);
   results::recordWin(s.currentLevel, {stars, s.gameScore});
   s.currentLevel += 1;
   s.scene = "level" + std::to_string(s.currentLevel);
@@ -60,9 +85,11 @@ void showWon(LevelState& s) {
   }
   addOverlayTap(*overlay, "outcomeMenuArea", 258, 210, 110, 30,
                 [] { switchTo("mainMenu", engine::Effect::CrossFade, false); });
+  if (!more) addStarTotal(*overlay);
   raiseOverlay(overlay, false);
   hud::score().init(hud::CounterOptions{400, 125, 1});
   rulesModule().outcomeShown = Outcome::Won;
+  playStinger(rulesModule().wonSound);
   engine::Engine::current().log().write("outcome", {{"result", more ? "won" : "allLevelsDone"},
                                                     {"level", s.currentLevel - 1},
                                                     {"score", s.gameScore},
@@ -74,14 +101,20 @@ void showLost(LevelState& s) {
   s.gamePaused = true;
   s.holdFiring = true;
   auto overlay = newOverlay("level_failed_iphone.png");
+  const std::string reason = lossReason();
+  auto why = engine::Image::create(reason == "time" ? "lost_out_of_time.png" : "lost_out_of_shots.png", 180, 24);
+  why->name = "lossReason";
+  why->setPosition(320, 172);
+  overlay->insert(why);
   addOverlayTap(*overlay, "tryAgainArea", 150, 212, 85, 25, [] { switchTo("blank", engine::Effect::Flip, true); });
   addOverlayTap(*overlay, "outcomeMenuArea", 258, 212, 110, 25,
                 [] { switchTo("mainMenu", engine::Effect::CrossFade, false); });
   raiseOverlay(overlay, false);
   hud::score().init(hud::CounterOptions{395, 125, 1});
   rulesModule().outcomeShown = Outcome::Lost;
-  engine::Engine::current().log().write("outcome",
-                                        {{"result", "lost"}, {"level", s.currentLevel}, {"score", s.gameScore}});
+  playStinger(rulesModule().lostSound);
+  engine::Engine::current().log().write(
+      "outcome", {{"result", "lost"}, {"level", s.currentLevel}, {"score", s.gameScore}, {"reason", reason}});
 }
 }  // namespace
 

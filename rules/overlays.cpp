@@ -7,11 +7,13 @@
 #include "rules/level_state.h"
 #include "rules/overlay.h"
 #include "rules/rules_module.h"
+#include "rules/shot_hint.h"
 
 namespace rules {
 
 namespace {
 constexpr double kResumeDelayMs = 300;
+constexpr double kHintLeft = 376, kHintTop = 54, kHintW = 56, kHintH = 22;
 
 void pauseGame() {
   LevelState& s = state();
@@ -33,7 +35,7 @@ void resumeGame() {
     // An outcome shown in the meantime keeps play standing under it.
     if (rulesModule().outcomeShown == Outcome::None) {
       s.gamePaused = false;
-      s.holdFiring = false;
+      freeFiring();
     }
     if (auto* l = level(); l && s.pacer) {
       l->pausable().resumeAllTimers();
@@ -114,8 +116,22 @@ void raiseOverlay(const engine::GroupPtr& overlay, bool withShots) {
 
 bool showPauseOverlay(engine::TouchEvent& event) {
   static const double resume[4] = {145, 210, 90, 30}, menu[4] = {255, 210, 125, 30};
-  return openOverlay(event, "gamepaused_iphone.png", resume, "overlayMenuArea", menu,
-                     [] { goTo("mainMenu", engine::Effect::CrossFade); });
+  if (!openOverlay(event, "gamepaused_iphone.png", resume, "overlayMenuArea", menu,
+                   [] { goTo("mainMenu", engine::Effect::CrossFade); }))
+    return false;
+  // A small HINT button in the panel's top right corner: it resumes and
+  // shows the hint.
+  if (auto* overlay = rulesModule().openOverlay.get()) {
+    auto button = engine::Image::create("hint_button.png", kHintW + 4, kHintH + 4);
+    button->name = "hintButton";
+    button->setPosition(kHintLeft + kHintW / 2, kHintTop + kHintH / 2);
+    overlay->insert(button);
+    addOverlayTap(*overlay, "hintArea", kHintLeft, kHintTop, kHintW, kHintH, [] {
+      resumeGame();
+      showShotHint();
+    });
+  }
+  return true;
 }
 
 bool showRestartOverlay(engine::TouchEvent& event) {

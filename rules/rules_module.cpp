@@ -12,6 +12,8 @@ RulesModule::RulesModule() {
     auto& audio = engine::Engine::current().audio();
     gunshotSound = audio.loadSound("gunshot.wav");
     explosionSound = audio.loadSound("explosion.wav");
+    wonSound = audio.loadSound("level_won.wav");
+    lostSound = audio.loadSound("level_lost.wav");
   }
   LevelState& s = state();
   s.angle = 0;

@@ -24,6 +24,8 @@ struct RulesModule {
   int soundOn = 1;
   engine::SoundId gunshotSound = 0;    // 0 while other audio plays
   engine::SoundId explosionSound = 0;  // 0 while other audio plays
+  engine::SoundId wonSound = 0;        // the stingers, 0 while other audio plays
+  engine::SoundId lostSound = 0;
   // The store opened by the latest level entry; the outcome saves through it.
   std::optional<property::Store> store;
   engine::Handle<engine::DisplayObject> currentPotato;

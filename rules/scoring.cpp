@@ -3,6 +3,8 @@
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "rules/level_state.h"
+#include "store/level_results.h"
+#include "store/property.h"
 
 namespace rules {
 
@@ -19,5 +21,14 @@ void setShotsLeft(int shots) {
 }
 
 int shotsLeft() { return hud::shots().getScore(); }
+
+int starsEarned() {
+  int stars = 0;
+  for (int level = 1; level <= property::kLevelCount; ++level)
+    if (auto best = results::best(level)) stars += best->stars;
+  return stars;
+}
+
+int starsPossible() { return 3 * property::kLevelCount; }
 
 }  // namespace rules

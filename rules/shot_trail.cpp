@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "hud/text_line.h"
 #include "rules/level_context.h"
 #include "rules/level_state.h"
 #include "rules/overlay.h"
@@ -20,10 +23,12 @@ constexpr double kDotRadius = 1.6;
 constexpr double kMarkerY = 6;
 constexpr double kMarkerMargin = 8;
 constexpr double kMarkerWidth = 14, kMarkerHeight = 10;
+constexpr double kReadingRise = 34, kReadingMargin = 4;
 
 struct ShotTrail {
   engine::Handle<engine::DisplayObject> potato;
   std::vector<std::pair<double, double>> path;
+  std::string reading;  // the shot's angle and power, as shown by its trail
   engine::Handle<engine::Group> dots;
   engine::Handle<engine::Image> marker;
   std::optional<engine::TimerId> sampler;
@@ -58,6 +63,26 @@ void hideMarker(ShotTrail& t) {
   if (auto* m = t.marker.get()) m->setVisible(false);
 }
 
+// The arrow's elevation above the side the gun shoots at, in degrees (up is
+// positive), and its power as a share of full power: what the player sets.
+std::string shotReading(const LevelState& s) {
+  const double elevation = s.reverse == 1 ? s.angle + 180 : -s.angle;
+  char text[48];
+  std::snprintf(text, sizeof text, "%.1f%s %d%%", elevation, hud::kDegree.c_str(),
+                static_cast<int>(std::lround(100 * s.power / s.powerFactor)));
+  return text;
+}
+
+// Beside the trail's start, above the gun, kept on the stage.
+void addReading(engine::Group& dots, const ShotTrail& t) {
+  auto line = hud::textLine(t.reading, "shotReading");
+  const double width = hud::textWidth(t.reading);
+  const auto [x, y] = t.path.front();
+  line->setPosition(std::clamp(x - width / 2, kReadingMargin, engine::kStageWidth - kReadingMargin - width),
+                    std::max(y - kReadingRise, kReadingMargin + hud::kTextHeight / 2));
+  dots.insert(line);
+}
+
 void showDots(ShotTrail& t) {
   auto game = state().game.lock();
   if (!game || t.path.empty()) return;
@@ -75,6 +100,7 @@ void showDots(ShotTrail& t) {
     dot->insert(core);
     dots->insert(dot);
   }
+  addReading(*dots, t);
   insertUnderOverlays(*game, dots);
   t.dots = dots;
 }
@@ -110,6 +136,7 @@ void followShot(const engine::ObjectPtr& potato) {
   if (auto* dots = t.dots.get()) dots->removeSelf();
   hideMarker(t);
   t.path.clear();
+  t.reading = shotReading(state());
   t.potato = potato;
   note(t, potato->x(), potato->y());
   if (auto* l = level()) t.sampler = l->every(kSampleMs, [](engine::TimerEvent&) { sample(); });
@@ -118,7 +145,13 @@ void followShot(const engine::ObjectPtr& potato) {
 void addShotTrail(nlohmann::ordered_json& j) {
   const ShotTrail& t = trail();
   auto* dots = t.dots.get();
-  j["trailDots"] = dots ? dots->numChildren() : 0;
+  const auto& kids = dots ? dots->children() : std::vector<engine::ObjectPtr>{};
+  j["trailDots"] = std::count_if(kids.begin(), kids.end(), [](const auto& k) { return k->name == "trailDot"; });
+  if (dots) {
+    j["shotReading"] = t.reading;
+  } else {
+    j["shotReading"] = nullptr;
+  }
   auto* marker = t.marker.get();
   if (marker && marker->visible()) {
     j["offTopMarker"] = marker->x();

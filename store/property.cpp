@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/browser_saves.h"
 #include "engine/engine.h"
+#include "store/number_text.h"
 
 namespace property {
 
@@ -48,8 +50,9 @@ std::optional<double> parseNumber(std::string_view s) {
     if (ec != std::errc() || ptr != end) return std::nullopt;
     value = static_cast<double>(whole);
   } else {
-    auto [ptr, ec] = std::from_chars(s.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    auto decimal = parseDecimal(s);
+    if (!decimal) return std::nullopt;
+    value = *decimal;
   }
   return negative ? -value : value;
 }
@@ -99,9 +102,7 @@ std::optional<double> Value::asNumber() const {
 
 std::string Value::text() const {
   if (const std::string* text = std::get_if<std::string>(&v_)) return *text;
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(v_));
-  return std::string(buffer, end);
+  return shortestDecimal(std::get<double>(v_));
 }
 
 void Store::setProperty(const std::string& key, std::optional<Value> value) {
@@ -129,6 +130,7 @@ bool Store::SaveToFile() {
       ok = std::rename(saving.c_str(), path_.c_str()) == 0;
       if (ok) {
         syncFolder(path_);
+        engine::keepSaves();
       } else {
         std::remove(saving.c_str());
       }

@@ -28,6 +28,19 @@ class GameFixture : public ::testing::Test {
   void TearDown() override {
     session_.reset();
     std::filesystem::remove_all(dir_);
+    assetsDir_ = GORVANTA_ASSET_DIR;
+  }
+
+  // The game as built, but with its own stored solution file for the level
+  // (none when the text is empty); call before start().
+  void withSolution(int level, const std::string& text) {
+    namespace fs = std::filesystem;
+    const fs::path game = dir_ / "game", built = fs::path(GORVANTA_ASSET_DIR).parent_path() / "data";
+    fs::create_directories(game / "data" / "solutions");
+    fs::create_directory_symlink(GORVANTA_ASSET_DIR, game / "assets");
+    for (const char* sub : {"levels", "outlines"}) fs::create_directory_symlink(built / sub, game / "data" / sub);
+    if (!text.empty()) std::ofstream(game / "data" / "solutions" / ("level" + std::to_string(level) + ".txt")) << text;
+    assetsDir_ = (game / "assets").string();
   }
 
   // Writes the "defaults" file before the game starts.
@@ -45,7 +58,7 @@ class GameFixture : public ::testing::Test {
     o.scene = scene;
     o.otherAudio = otherAudio;
     o.dataDir = (dir_ / "data").string();
-    o.assets = GORVANTA_ASSET_DIR;
+    o.assets = assetsDir_;
     o.events = eventsPath();
     session_ = std::make_unique<engine::HeadlessSession>(o, app::gameHooks());
   }
@@ -74,6 +87,8 @@ class GameFixture : public ::testing::Test {
   std::string path(const std::string& f) const { return (dir_ / f).string(); }
 
   std::filesystem::path dir_;
+  // Where the game's assets are; the data/ folder beside them is read too.
+  std::string assetsDir_ = GORVANTA_ASSET_DIR;
   std::unique_ptr<engine::HeadlessSession> session_;
   static inline int counter_ = 0;
 };

@@ -423,3 +423,60 @@ TEST_F(ChooserTest, BottomAreasLeadToTheMenuAndTheSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+class ChooserKeysTest : public ChooserTest {
+ protected:
+  bool visible(const char* tag) {
+    const Json d = dump();
+    const Json* c = findNamed(d["display"], tag);
+    return c && (*c)["visible"].get<bool>();
+  }
+};
+
+// No chevron points past either end, and a burst of presses lands where it
+// was aimed and comes to rest within half a second of the last press.
+TEST_F(ChooserKeysTest, ABurstOfKeysLandsOnItsCardAndEndsShowNoChevronOut) {
+  writeDefaults("lastLevel=40\n");
+  start("levelsChooser");
+  runUntil(200);
+  ASSERT_EQ(restingCard(), 40);
+  EXPECT_TRUE(visible("chooserPrevious"));
+  EXPECT_FALSE(visible("chooserNext"));
+  play("300 key Right\n");
+  runUntil(600);
+  EXPECT_EQ(restingCard(), 40) << "Right at the last card does nothing";
+  std::string burst;
+  for (int i = 0; i < 12; ++i) burst += std::to_string(700 + 20 * i) + " key Left\n";
+  play(burst);
+  EXPECT_TRUE(visible("chooserNext"));
+  runUntil(920 + 500);
+  EXPECT_EQ(restingCard(), 28);
+  burst.clear();
+  for (int i = 0; i < 30; ++i) burst += std::to_string(1500 + 20 * i) + " key Left\n";
+  play(burst);
+  EXPECT_FALSE(visible("chooserPrevious"));
+  runUntil(2080 + 500);
+  EXPECT_EQ(restingCard(), 1);
+  play("2700 key Left\n2720 key Right\n2740 key Right\n");
+  runUntil(2740 + 500);
+  EXPECT_EQ(restingCard(), 3);
+  EXPECT_TRUE(visible("chooserPrevious"));
+}
+
+// The chooser shows the stars of every level's best win added up.
+TEST_F(ChooserKeysTest, ShowsTheStarsEarnedAcrossTheGame) {
+  writeDefaults("lastLevel=5\n");
+  std::ofstream(dir_ / "data" / "results") << "level1Stars=3\nlevel1Score=12000\nlevel4Stars=2\nlevel4Score=9000\n";
+  start("levelsChooser");
+  runUntil(200);
+  const Json d = dump();
+  const Json* text = findNamed(d["display"], "starTotalText");
+  ASSERT_NE(text, nullptr);
+  std::string shown;
+  for (const auto& g : (*text)["children"]) shown += g["image"].get<std::string>() + " ";
+  EXPECT_EQ(shown, "txt5.png txt_slash.png txt1.png txt2.png txt0.png ");
+}
+
+}  // namespace

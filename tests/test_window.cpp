@@ -1,6 +1,7 @@
 // The window: where a click lands on the stage in a window or on a screen
 // of any shape, and the window's size and place remembered between runs.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -91,6 +92,31 @@ TEST_F(WindowFile, AFailedSaveKeepsTheOldFile) {
   const std::string inMissingFolder = (dir_ / "gone" / "window").string();
   EXPECT_FALSE(engine::saveWindowGeometry(inMissingFolder, engine::WindowGeometry{}));
   EXPECT_EQ(engine::loadWindowGeometry(path()).width, 800);
+}
+
+// Runs the game in a window (SDL's dummy video driver) for half a second.
+int runInWindow(const fs::path& data, const char* option) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::execl(GORVANTA_BINARY, GORVANTA_BINARY, "--assets", GORVANTA_ASSET_DIR, "--data-dir", data.c_str(), "--until",
+            "500", option, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(WindowFile, FullScreenFromTheCommandLineIsForThatRunOnly) {
+  const engine::WindowGeometry windowed{100, 120, 800, 560, false};
+  ASSERT_TRUE(engine::saveWindowGeometry(path(), windowed));
+  ASSERT_EQ(runInWindow(dir_, "--fullscreen"), 0);
+  const engine::WindowGeometry after = engine::loadWindowGeometry(path());
+  EXPECT_FALSE(after.fullscreen);
+  EXPECT_EQ(after.width, 800);
+  EXPECT_EQ(after.height, 560);
 }
 
 TEST(Window, ARememberedPlaceOffEveryScreenOpensCentred) {

@@ -34,6 +34,8 @@ struct SoundJob {
 std::string retina_name(const std::string& name);
 
 void add_menu_art(std::vector<ImageJob>& jobs);
+// The game's icon (icon.png and icon@2x.png).
+void add_icon_art(std::vector<ImageJob>& jobs);
 void add_settings_art(std::vector<ImageJob>& jobs);
 void add_chooser_art(std::vector<ImageJob>& jobs, const GameData& data);
 void add_hud_art(std::vector<ImageJob>& jobs);

@@ -1,4 +1,6 @@
-// HUD pieces: the score and shot digits and the aiming arrow family.
+// HUD pieces: the score and shot digits, the small lettering of the level
+// number and the last shot's reading, the first-shot hint and the aiming
+// arrow family.
 #include <string>
 
 #include "assets.h"
@@ -51,6 +53,29 @@ void shots_digit(cairo_t* cr, const std::string& d) {
   stroke(cr, hex(0x0e2a66), 6, true);
   stroke(cr, hex(0x3b82e0), 3.5, true);
   fill_vertical(cr, 7, 31, {1, 1, 1}, hex(0xdfeaff));
+}
+
+// Small lettering: white with a dark rim, one glyph a picture, centred in
+// its cell, so the game can set any reading of digits and signs.
+void small_glyph(cairo_t* cr, const std::string& g, double w, double h) {
+  TextStyle style;
+  style.size = h * 0.8;
+  style.outline = hex(0x1f2233);
+  style.outline_width = 2.6;
+  style.shadow = false;
+  text(cr, g, w / 2, h / 2, style);
+}
+
+// The hint's finger: a round white fingertip with a dark rim and a soft
+// shadow ring, pressed on the stage.
+void hint_finger(cairo_t* cr) {
+  cairo_arc(cr, 16, 16, 14, 0, 6.2832);
+  set_colour(cr, {0, 0, 0}, 0.18);
+  cairo_fill(cr);
+  cairo_arc(cr, 16, 16, 9, 0, 6.2832);
+  set_colour(cr, {1, 1, 1}, 0.95);
+  cairo_fill_preserve(cr);
+  stroke(cr, hex(0x1f2233), 2.4);
 }
 
 constexpr double kArrowW = 250, kArrowH = 61;
@@ -110,6 +135,23 @@ void add_hud_art(std::vector<ImageJob>& jobs) {
     jobs.push_back({"y" + d + ".png", 30, 38, [d](cairo_t* cr, double) { shots_digit(cr, d); }});
   }
   jobs.push_back({"space.png", 28, 36, [](cairo_t*, double) {}});
+  const struct {
+    const char* file;
+    const char* glyph;
+    int width;
+  } glyphs[] = {{"txt0.png", "0", 11},           {"txt1.png", "1", 11},     {"txt2.png", "2", 11},
+                {"txt3.png", "3", 11},           {"txt4.png", "4", 11},     {"txt5.png", "5", 11},
+                {"txt6.png", "6", 11},           {"txt7.png", "7", 11},     {"txt8.png", "8", 11},
+                {"txt9.png", "9", 11},           {"txt_minus.png", "-", 9}, {"txt_dot.png", ".", 6},
+                {"txt_degree.png", "\u00b0", 8}, {"txt_slash.png", "/", 9}, {"txt_space.png", " ", 6},
+                {"txt_percent.png", "%", 13}};
+  for (const auto& g : glyphs) {
+    const std::string glyph = g.glyph;
+    const double w = g.width;
+    jobs.push_back({g.file, g.width, 16, [glyph, w](cairo_t* cr, double) { small_glyph(cr, glyph, w, 16); }});
+  }
+  jobs.push_back({"hud_level.png", 44, 16, [](cairo_t* cr, double) { small_glyph(cr, "LEVEL", 44, 16); }});
+  jobs.push_back({"hint_finger.png", 32, 32, [](cairo_t* cr, double) { hint_finger(cr); }});
   jobs.push_back({"offstage_marker.png", 14, 10, [](cairo_t* cr, double) { offstage_marker(cr); }});
   jobs.push_back({"arrow-power.png", 250, 61, [](cairo_t* cr, double) { arrow_power(cr); }});
   jobs.push_back({"arrow-outline.png", 250, 61, [](cairo_t* cr, double) { arrow_outline(cr); }});

@@ -71,6 +71,7 @@ int generate(const fs::path& source, const fs::path& out) {
 
   std::vector<ImageJob> images;
   add_menu_art(images);
+  add_icon_art(images);
   add_settings_art(images);
   add_chooser_art(images, data);
   add_hud_art(images);

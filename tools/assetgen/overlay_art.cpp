@@ -204,12 +204,44 @@ void star_image(cairo_t* cr, double size, bool lit) {
   stroke(cr, lit ? hex(0x6a3e08) : hex(0x4a4640), size * 0.06);
 }
 
+// The line on the lost overlay that says why the level was lost, and the
+// line of the game's stars on the last overlay: dark lettering on the panel.
+void panel_caption(cairo_t* cr, const std::string& s, double w, double h, Rgb colour) {
+  TextStyle style;
+  style.size = h * 0.68;
+  style.fill = colour;
+  style.outline = hex(0xfff6e0);
+  style.outline_width = 2;
+  style.shadow = false;
+  text(cr, s, w / 2, h / 2, style);
+}
+
 }  // namespace
 
 void add_overlay_art(std::vector<ImageJob>& jobs) {
+  const struct {
+    const char* file;
+    const char* words;
+    int width;
+    Rgb colour;
+  } captions[] = {{"lost_out_of_shots.png", "Out of shots", 180, hex(0xa8321e)},
+                  {"lost_out_of_time.png", "Out of time", 180, hex(0xa8321e)},
+                  {"stars_earned.png", "Stars earned", 130, hex(0x7a3a10)},
+                  {"hint_not_fresh.png", "Restart the level for a hint", 340, hex(0x7a3a10)},
+                  {"hint_none.png", "No hint for this level", 340, hex(0x7a3a10)}};
+  for (const auto& c : captions) {
+    const std::string words = c.words;
+    const double w = c.width;
+    const Rgb colour = c.colour;
+    jobs.push_back(
+        {c.file, c.width, 24, [words, w, colour](cairo_t* cr, double) { panel_caption(cr, words, w, 24, colour); }});
+  }
   for (Overlay& o : overlays()) {
     jobs.push_back({o.file, 480, 320, [o](cairo_t* cr, double) { overlay(cr, o); }});
   }
+  // The pause overlay's small HINT button, drawn with room for its shadow.
+  jobs.push_back(
+      {"hint_button.png", 60, 26, [](cairo_t* cr, double) { button(cr, 2, 1, 56, 22, "HINT", palette::blue, 13); }});
   jobs.push_back({"star_on.png", 44, 44, [](cairo_t* cr, double) { star_image(cr, 44, true); }});
   jobs.push_back({"star_off.png", 44, 44, [](cairo_t* cr, double) { star_image(cr, 44, false); }});
 }

@@ -1,0 +1,26 @@
+#include "hud/star_total.h"
+
+#include <string>
+
+#include "hud/text_line.h"
+
+namespace hud {
+
+namespace {
+constexpr double kStarSize = 20;
+constexpr double kGap = 3;
+}  // namespace
+
+engine::GroupPtr starTotal(int earned, int possible) {
+  auto total = engine::Group::create();
+  total->name = "starTotal";
+  auto star = engine::Image::create("star_on.png", kStarSize, kStarSize);
+  star->setPosition(kStarSize / 2, 0);
+  total->insert(star);
+  auto line = textLine(std::to_string(earned) + "/" + std::to_string(possible), "starTotalText");
+  line->setPosition(kStarSize + kGap, 0);
+  total->insert(line);
+  return total;
+}
+
+}  // namespace hud
