@@ -1,10 +1,13 @@
 // Blasts: the explosion animation with its sound, and everything it does to
-// what lies near it: figures removed and scored, dynamite set off, fence
-// pieces and walls released, boxes pushed, the barrel spun; then the
-// settlement bonuses, and firing freed again after the animation.
+// what lies near it: figures removed and scored, dynamite set off, boxes
+// pushed, and what the level's machinery adds (rules/blast_reactions.h);
+// then the settlement bonuses, and firing freed again after the animation.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/engine.h"
+#include "rules/blast_reactions.h"
 #include "rules/common.h"
 #include "rules/level_context.h"
 #include "rules/level_state.h"
@@ -23,11 +26,7 @@ constexpr double kFadeMs = 1000;
 constexpr double kFreeFiringMs = 1000;
 
 constexpr int kDynamiteReach = 40;
-constexpr int kSlidingWoodReach = 80;  // under
-constexpr int kFencePieceReach = 40;
 constexpr int kFigureReach = 33;
-constexpr int kBarrelReach = 40;
-constexpr double kSlidingWoodX = 439;
 
 constexpr int kFigurePoints = 10000;
 constexpr int kShotLeftPoints = 1000;
@@ -36,6 +35,25 @@ constexpr int kChainOf3 = 7500;
 
 using engine::DisplayObject;
 using engine::Handle;
+
+struct Registered {
+  const LevelContext* level;
+  BlastReaction* reaction;
+};
+
+std::vector<Registered>& registered() {
+  static std::vector<Registered> all;
+  return all;
+}
+
+// The reactions of the level now played, in the order they were registered.
+std::vector<BlastReaction*> reactions() {
+  std::vector<BlastReaction*> out;
+  const LevelContext* now = level();
+  for (const Registered& r : registered())
+    if (r.level == now) out.push_back(r.reaction);
+  return out;
+}
 
 // Distances between centres, rounded down.
 int distance(double x1, double y1, double x2, double y2) {
@@ -64,28 +82,9 @@ void addChainBonus(size_t before, size_t after) {
   if (gone == 3) addScore(kChainOf3);
 }
 
-void setOffDynamite(DisplayObject& stick, bool& slideTriggered) {
-  LevelState& s = state();
-  if (auto* wood = levelObject(ids::kSlidingWood); wood && distance(stick, wood->x(), wood->y()) < kSlidingWoodReach) {
-    engine::TweenParams slide;
-    slide.time = 500;
-    slide.x = kSlidingWoodX;
-    if (auto* l = level()) l->tween(wood->shared_from_this(), slide);
-    slideTriggered = true;
-  }
+void setOffDynamite(DisplayObject& stick, const std::vector<BlastReaction*>& area) {
   makeDynamic(&stick);
-  if (auto fence3 = s.fence3.lock()) {
-    for (const auto& piece : fence3->children()) {
-      if (distance(*piece, stick.x(), stick.y()) > kFencePieceReach) continue;
-      Handle<DisplayObject> p(piece);
-      later(300, [p] {
-        DisplayObject* pc = p.get();
-        if (!pc) return;
-        makeDynamic(levelObject(pc->name == "wall_1" ? ids::kWall1 : ids::kWall2));
-        pc->removeSelf();
-      });
-    }
-  }
+  for (BlastReaction* r : area) r->dynamiteGoesOff(stick);
   if (stick.body()) {
     stick.body()->applyLinearImpulse(0, -100);
     stick.body()->applyAngularImpulse(-1000);
@@ -96,29 +95,28 @@ void setOffDynamite(DisplayObject& stick, bool& slideTriggered) {
   });
 }
 
-void applyBlastArea(double x, double y) {
+bool takenAllTheSame(const DisplayObject& figure, const std::vector<BlastReaction*>& area) {
+  return std::any_of(area.begin(), area.end(), [&](const BlastReaction* r) { return r->takesFigure(figure); });
+}
+
+void applyBlastArea(double x, double y, const std::vector<BlastReaction*>& area) {
   LevelState& s = state();
   auto targets = s.targets.lock();
   const size_t targetsBefore = targets ? targets->numChildren() : 0;
-  bool slideTriggered = false;
+  for (BlastReaction* r : area) r->blastBegins(x, y);
   if (auto dynamites = s.dynamites.lock()) {
     auto sticks = dynamites->children();
     for (const auto& stick : sticks)
-      if (stick->alive() && distance(*stick, x, y) <= kDynamiteReach) setOffDynamite(*stick, slideTriggered);
+      if (stick->alive() && distance(*stick, x, y) <= kDynamiteReach) setOffDynamite(*stick, area);
   }
   if (targets) {
     for (const auto& figure : targets->children()) {
-      if (distance(*figure, x, y) > kFigureReach && !(figure->name == "exception" && slideTriggered)) continue;
+      if (distance(*figure, x, y) > kFigureReach && !takenAllTheSame(*figure, area)) continue;
       removeLater(Handle<DisplayObject>(figure), 100);
       addScore(kFigurePoints);
     }
   }
-  if (auto* barrel = levelObject(ids::kBarrel); barrel && distance(*barrel, x, y) <= kBarrelReach) {
-    Handle<DisplayObject> b(barrel->shared_from_this());
-    later(500, [b] {
-      if (auto* p = b.get(); p && p->body()) p->body()->applyAngularImpulse(200);
-    });
-  }
+  for (BlastReaction* r : area) r->figuresTaken(x, y);
   std::weak_ptr<engine::Group> watched = targets;
   later(200, [watched, targetsBefore] {
     addLeftoverShotsBonus();
@@ -127,17 +125,14 @@ void applyBlastArea(double x, double y) {
   });
 }
 
-void pushBoxes(double x, double y) {
+void pushBoxes(double x, double y, const std::vector<BlastReaction*>& area) {
   LevelState& s = state();
   auto boxes = s.boxes.lock();
   if (!boxes) return;
   auto members = boxes->children();
   for (const auto& box : members) {
     if (!box->alive() || distance(*box, x, y) >= s.blastRadius) continue;
-    if (box->name == "fence_box") {
-      box->removeSelf();
-      break;
-    }
+    if (std::any_of(area.begin(), area.end(), [&](BlastReaction* r) { return r->stopsPushes(*box); })) break;
     double dx = box->x() - x, dy = box->y() - y;
     double vertical = -(s.boxForceApply - dy) / 100;
     double horizontal = dx < 0 ? -(s.boxForceApply + dx) / 200 : (s.boxForceApply - dx) / 200;
@@ -185,9 +180,20 @@ void explodeAt(double x, double y, bool endsShot) {
   explosion->play();
   m.currentExplosion = explosion;
   if (m.soundOn == 1 && m.explosionSound) eng.audio().playSound(m.explosionSound);
-  applyBlastArea(x, y);
+  const std::vector<BlastReaction*> area = reactions();
+  applyBlastArea(x, y, area);
   explosion->onEnded = [endsShot](engine::Sprite& e) { removeBlast(e, endsShot); };
-  pushBoxes(x, y);
+  pushBoxes(x, y, area);
+}
+
+void addBlastReaction(const LevelContext& level, BlastReaction* reaction) {
+  registered().push_back({&level, reaction});
+}
+
+void removeBlastReaction(const BlastReaction* reaction) {
+  auto& all = registered();
+  all.erase(std::remove_if(all.begin(), all.end(), [&](const Registered& r) { return r.reaction == reaction; }),
+            all.end());
 }
 
 void Blast(double x, double y, DisplayObject* object) {

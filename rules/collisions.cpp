@@ -1,12 +1,16 @@
 // The potato's collision rules: every contact is judged by the tag of what
 // the potato touched. The boundary walls and the pit swallow potatoes and
 // remove fences, boxes and figures that fall against them.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/engine.h"
 #include "rules/common.h"
 #include "rules/level_context.h"
 #include "rules/level_state.h"
+#include "rules/prop_hits.h"
 #include "rules/rules_module.h"
 #include "rules/scoring.h"
 
@@ -37,6 +41,28 @@ double speedX(const engine::DisplayObject& o) {
 }
 
 constexpr const char* kRuleKey = "rules";
+
+struct Registered {
+  const LevelContext* level;
+  std::string tag;
+  PotatoHit* reaction;
+};
+
+std::vector<Registered>& potatoHits() {
+  static std::vector<Registered> hits;
+  return hits;
+}
+
+// Every reaction of the level now played to a touch on that tag, in the
+// order they were registered; true when one of them explodes the potato.
+bool reactToHit(engine::DisplayObject& prop) {
+  const std::string tag = prop.name;  // a reaction may remove the prop
+  const LevelContext* now = level();
+  bool explodes = false;
+  for (const Registered& r : std::vector<Registered>(potatoHits()))
+    if (r.level == now && r.tag == tag) explodes = r.reaction->hit(prop) || explodes;
+  return explodes;
+}
 
 void stopListening(engine::DisplayObject& potato) {
   potato.setCollisionListener(engine::ContactPhase::Post, kRuleKey, nullptr);
@@ -74,21 +100,11 @@ void potatoCollision(engine::DisplayObject& potato, engine::DisplayObject& other
       potato.body()->setLinearDamping(kGroundDamping);
       potato.body()->setAngularDamping(kGroundDamping);
     }
-  } else if (tag == "fence2") {
-    other.removeSelf();
-    if (auto* box = levelObject(ids::kTopBox); box && box->body()) box->body()->setType(engine::BodyType::Dynamic);
-  } else if (tag == "woodenBlock") {
-    if (auto* block = levelObject(ids::kWoodenBlock); block && block->body())
-      block->body()->setType(engine::BodyType::Dynamic);
   } else if (tag == "dynamite") {
     if (std::abs(speedX(potato)) > kDynamiteSpeedX) {
       explode(potato);
       return;
     }
-  } else if (tag == "fence4") {
-    other.removeSelf();
-    explode(potato);
-    return;
   } else if (tag == "fence") {
     if (speedOf(potato) < kFenceSpeed) {
       engine::Handle<engine::DisplayObject> fence(other.shared_from_this());
@@ -96,6 +112,9 @@ void potatoCollision(engine::DisplayObject& potato, engine::DisplayObject& other
       later(kKnockAwayDelayMs, [fence] { knockAway(fence); });
       return;
     }
+  } else if (!isSharedTag(tag) && reactToHit(other)) {
+    explode(potato);
+    return;
   }
   if (tag == "leftWall" || tag == "rightWall") {
     potato.removeSelf();
@@ -110,6 +129,22 @@ void potatoCollision(engine::DisplayObject& potato, engine::DisplayObject& other
   if (speedOf(potato) < kRestingSpeed) explode(potato);
 }
 }  // namespace
+
+bool isSharedTag(const std::string& tag) {
+  constexpr std::array<const char*, 7> kShared = {"ground",   "fence",     "dynamite", "box",
+                                                  "leftWall", "rightWall", "potato"};
+  return std::any_of(kShared.begin(), kShared.end(), [&](const char* t) { return tag == t; });
+}
+
+void addPotatoHit(const LevelContext& level, const std::string& tag, PotatoHit* reaction) {
+  potatoHits().push_back({&level, tag, reaction});
+}
+
+void removePotatoHit(const PotatoHit* reaction) {
+  auto& hits = potatoHits();
+  hits.erase(std::remove_if(hits.begin(), hits.end(), [&](const Registered& r) { return r.reaction == reaction; }),
+             hits.end());
+}
 
 void startListening(engine::DisplayObject& potato) {
   LevelState& s = state();

@@ -69,12 +69,6 @@ LevelState& state();
 // them; the level data gives these ids to one object each.
 namespace ids {
 inline constexpr const char* kPitFall = "pitFall";
-inline constexpr const char* kWoodenBlock = "woodenBlock";
-inline constexpr const char* kTopBox = "topBox";
-inline constexpr const char* kBarrel = "barrel";
-inline constexpr const char* kSlidingWood = "slidingWood";
-inline constexpr const char* kWall1 = "wall1";
-inline constexpr const char* kWall2 = "wall2";
 inline constexpr const char* kDummyPipe = "dummyPipe";
 }  // namespace ids
 

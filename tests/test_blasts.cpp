@@ -225,8 +225,9 @@ TEST_F(Blast, PushesTheBoxesInReach) {
   EXPECT_NEAR(rotations[1] - before[1], turns[1], 1.5);
 }
 
-// The boxes are taken in their group's order; a "fence_box" in reach is
-// removed and the boxes after it are left alone in that blast.
+// The boxes are taken in their group's order; a box that the blast breaks
+// ("blastBreak") in reach is removed and the boxes after it are left alone
+// in that blast.
 TEST_F(Blast, AFenceBoxInReachStopsThePushesOfTheBoxesAfterIt) {
   struct Case {
     const char* what;
@@ -242,6 +243,7 @@ TEST_F(Blast, AFenceBoxInReachStopsThePushesOfTheBoxesAfterIt) {
     addBox(w, "box", 270, kRestY - 20, true);
     addBox(w, "fence_box", 265, c.fenceBoxY, false);
     addBox(w, "box", 210, kRestY - 20, true);
+    w.machine({{"kind", "blastBreak"}, {"tag", "fence_box"}});
     enter(w);
     fireAndBlast();
     auto d = dump();

@@ -129,7 +129,8 @@ TEST_F(Machinery, PivotHoldsItsPlankUntilThePostGoesAndThenLetsItFall) {
   w.add(world::figure(440, 50))
       .add(withId(world::rect("fence2", 262, 185, 10, 30, world::staticBody(0.3)), "post"))
       .add(withId(world::rect("", 267, 195, 80, 4, world::dynamicBody(1)), "plank"))
-      .machine({{"kind", "pivot"}, {"object", "plank"}, {"to", "post"}, {"at", {268, 197}}});
+      .machine({{"kind", "pivot"}, {"object", "plank"}, {"to", "post"}, {"at", {268, 197}}})
+      .machine({{"kind", "hitProp"}, {"tag", "fence2"}, {"breaks", true}});
   enter(w);
   runUntil(1000);
   auto hung = dump();
@@ -143,6 +144,44 @@ TEST_F(Machinery, PivotHoldsItsPlankUntilThePostGoesAndThenLetsItFall) {
   play("2600 tap 230 305\n2900 tap 225 210\n");  // leave through the menu overlay
   runUntil(3800);
   EXPECT_EQ(dump()["scene"], "mainMenu");
+}
+
+// One post the potato is fired straight into, and a lid it may free; what
+// the touch does is the hitProp entry's alone (none: a plain touch).
+TEST_F(Machinery, HitPropBreaksFreesOrSetsThePotatoOffAsItsEntrySays) {
+  struct Case {
+    const char* what;
+    json entry;
+    bool postGoes, lidFalls, blastAtPost;
+  } cases[] = {
+      {"a plain touch", nullptr, false, false, false},
+      {"breaks", {{"breaks", true}}, true, false, false},
+      {"breaks and explodes", {{"breaks", true}, {"explodes", true}}, true, false, true},
+      {"frees", {{"frees", {"lid"}}}, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    world::World w;
+    w.add(world::figure(440, 50))
+        .add(withId(world::rect("post", 262, 185, 10, 30, world::staticBody(0.3)), "post"))
+        .add(withId(world::rect("", 380, 60, 30, 6, world::staticBody(0.3)), "lid"));
+    if (!c.entry.is_null()) {
+      json m = c.entry;
+      m["kind"] = "hitProp";
+      m["tag"] = "post";
+      w.machine(m);
+    }
+    enter(w);
+    play("1100 shot 0 3\n");
+    runUntil(1600);
+    auto d = dump();
+    EXPECT_EQ(display_query::withId(d, "post") == nullptr, c.postGoes);
+    EXPECT_EQ(numberAt(d, "lid", "y") > 70, c.lidFalls);
+    const auto xs = values("blast", "x");
+    EXPECT_EQ(!xs.empty() && std::abs(xs[0] - 257) < 15, c.blastAtPost) << (xs.empty() ? -1 : xs[0]);
+  }
 }
 
 TEST(MachineryData, FaultsNameTheFileTheMachineAndTheField) {
@@ -172,6 +211,13 @@ TEST(MachineryData, FaultsNameTheFileTheMachineAndTheField) {
       {"bad choice",
        {{"kind", "shuttle"}, {"object", "w1"}, {"property", "z"}},
        R"(field "property": must be one of x, y, rotation)"},
+      {"prop on a shared tag",
+       {{"kind", "hitProp"}, {"tag", "ground"}, {"breaks", true}},
+       R"(field "tag": is judged by the shared rules)"},
+      {"prop that does nothing", {{"kind", "hitProp"}, {"tag", "post"}}, R"(field "tag": the prop must break)"},
+      {"freeing an object without a body",
+       {{"kind", "hitProp"}, {"tag", "post"}, {"frees", {"w1", "deco"}}},
+       R"(field "frees": the object "deco" has no body)"},
       {"misspelt field",
        {{"kind", "pivot"}, {"object", "w1"}, {"to", "w2"}, {"at", {0, 0}}, {"speeed", 3}},
        R"(field "speeed": is not a field of this machine)"},

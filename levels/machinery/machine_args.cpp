@@ -89,6 +89,35 @@ std::string MachineArgs::object(const char* key, bool needsBody, const char* bod
   return id;
 }
 
+bool MachineArgs::flag(const char* key, bool fallback) const {
+  read_.insert(key);
+  return fields_.flag(key, fallback);
+}
+
+std::vector<std::string> MachineArgs::objects(const char* key) const {
+  read_.insert(key);
+  std::vector<std::string> ids;
+  if (!fields_.has(key)) return ids;
+  const auto& v = entry_.at(key);
+  if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](const auto& n) { return n.is_string(); }))
+    fail(key, "must list object ids");
+  for (const auto& n : v) {
+    const std::string id = n.get<std::string>();
+    const ObjectSpec* o = level_.object(id);
+    if (!o) fail(key, "no object with the id \"" + id + "\"");
+    if (!o->body) fail(key, "the object \"" + id + "\" has no body");
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+std::string MachineArgs::tag(const char* key) const {
+  read_.insert(key);
+  std::string t = fields_.text(key);
+  if (t.empty()) fail(key, "names a tag of the level's objects");
+  return t;
+}
+
 void MachineArgs::checkAllRead() const {
   for (auto it = entry_.begin(); it != entry_.end(); ++it)
     if (!read_.count(it.key())) fail(it.key().c_str(), "is not a field of this machine");

@@ -17,6 +17,7 @@ class MachineArgs {
  public:
   MachineArgs(const MachinerySpec& spec, const LevelData& level);
 
+  bool has(const char* key) const { return fields_.has(key); }
   [[noreturn]] void fail(const char* key, const std::string& why) const { fields_.fail(key, why); }
   double number(const char* key) const;
   double number(const char* key, double fallback) const;
@@ -31,6 +32,14 @@ class MachineArgs {
   // The id of an object of the level; with needsBody, one that has a body
   // of that type ("" for any type).
   std::string object(const char* key, bool needsBody = false, const char* bodyType = "") const;
+
+  // A true or false; the fallback when the field is absent.
+  bool flag(const char* key, bool fallback) const;
+  // A list of ids of objects with bodies (empty when the field is absent).
+  std::vector<std::string> objects(const char* key) const;
+  // A tag of the level's objects; a level may carry none of it (a piece
+  // taken out while trying the level out).
+  std::string tag(const char* key) const;
 
   // Throws for a field no reader asked for (a misspelt one, say).
   void checkAllRead() const;

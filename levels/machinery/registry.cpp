@@ -15,6 +15,10 @@ MachineBuilder readDetonator(const MachineArgs& args);
 MachineBuilder readBarrelFuse(const MachineArgs& args);
 MachineBuilder readCountdown(const MachineArgs& args);
 MachineBuilder readSensorPair(const MachineArgs& args);
+MachineBuilder readHitProp(const MachineArgs& args);
+MachineBuilder readBlastSlide(const MachineArgs& args);
+MachineBuilder readBlastRelease(const MachineArgs& args);
+MachineBuilder readBlastBreak(const MachineArgs& args);
 
 namespace {
 struct Kind {
@@ -33,6 +37,10 @@ constexpr Kind kKinds[] = {
     {"barrelFuse", readBarrelFuse},
     {"countdown", readCountdown},
     {"sensorPair", readSensorPair},
+    {"hitProp", readHitProp},
+    {"blastSlide", readBlastSlide},
+    {"blastRelease", readBlastRelease},
+    {"blastBreak", readBlastBreak},
 };
 // clang-format on
 }  // namespace
