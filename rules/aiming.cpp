@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "hud/counter.h"
+#include "rules/above_shots.h"
 #include "rules/common.h"
 #include "rules/first_shot_hint.h"
 #include "rules/level_context.h"
@@ -85,7 +86,7 @@ void launchPotato(double x, double y, double ix, double iy) {
   m.currentPotato = engine::Handle<engine::DisplayObject>(std::static_pointer_cast<engine::DisplayObject>(potato));
   m.potatoFired = true;
   game->insert(potato);
-  if (auto* pipe = levelObject(ids::kDummyPipe)) game->toFront(pipe);
+  raiseAboveShots();
   engine::BodyDef def;
   def.type = engine::BodyType::Dynamic;
   def.bullet = true;

@@ -69,7 +69,6 @@ LevelState& state();
 // them; the level data gives these ids to one object each.
 namespace ids {
 inline constexpr const char* kPitFall = "pitFall";
-inline constexpr const char* kDummyPipe = "dummyPipe";
 }  // namespace ids
 
 // The object of the level now played with that id; null when there is none

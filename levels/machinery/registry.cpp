@@ -19,6 +19,7 @@ MachineBuilder readHitProp(const MachineArgs& args);
 MachineBuilder readBlastSlide(const MachineArgs& args);
 MachineBuilder readBlastRelease(const MachineArgs& args);
 MachineBuilder readBlastBreak(const MachineArgs& args);
+MachineBuilder readAboveShots(const MachineArgs& args);
 
 namespace {
 struct Kind {
@@ -41,6 +42,7 @@ constexpr Kind kKinds[] = {
     {"blastSlide", readBlastSlide},
     {"blastRelease", readBlastRelease},
     {"blastBreak", readBlastBreak},
+    {"aboveShots", readAboveShots},
 };
 // clang-format on
 }  // namespace
