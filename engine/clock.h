@@ -17,6 +17,10 @@ namespace engine {
 
 constexpr int kFramesPerSecond = 60;
 constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
+// The furthest a run goes on the virtual clock, seven days: `--until` and
+// script times beyond it are refused, so that no input asks for a run
+// without end.
+constexpr double kMaxVirtualMs = 7.0 * 24 * 60 * 60 * 1000;
 
 class Clock {
  public:
