@@ -57,9 +57,7 @@ CommandLine parseCommandLine(int argc, char** argv, RuntimeOptions& out) {
       double ms = -1;
       s >> ms;
       if (s.fail() || !s.eof() || !std::isfinite(ms) || ms < 0) return bad("--until: '" + v + "' is not a time");
-      if (ms > kMaxVirtualMs)
-        return bad("--until: '" + v + "' is beyond the longest run, " +
-                   std::to_string(static_cast<long long>(kMaxVirtualMs)) + " ms (seven days)");
+      if (ms > kMaxVirtualMs) return bad("--until: '" + v + "' is beyond the longest run, " + longestRun());
       out.untilMs = ms;
     } else if (a == "--scale") {
       if (!value(v)) return bad("--scale needs a number");
