@@ -76,6 +76,8 @@ class BadInputFixture : public ::testing::Test {
         const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
       }
+      // A game that would never end is stopped, so that the test fails.
+      if (deadlineSeconds_ > 0) ::alarm(deadlineSeconds_);
       std::vector<char*> raw;
       for (auto& a : argv) raw.push_back(a.data());
       raw.push_back(nullptr);
@@ -128,6 +130,7 @@ class BadInputFixture : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
+  unsigned deadlineSeconds_ = 0;  // how long a run may take; 0: no end set
   static inline int counter_ = 0;
 
  private:

@@ -21,6 +21,9 @@ constexpr double kPromptMs = 10000;
 
 class InputBounds : public BadInputFixture {
  protected:
+  // Before the game bounded its inputs, these runs never ended, some of
+  // them filling memory as they went: they are stopped well before.
+  InputBounds() { deadlineSeconds_ = 15; }
   // Puts something other than a plain file at a path: a FIFO no one
   // writes, or a link to an endless device.
   static void fifo(const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }
