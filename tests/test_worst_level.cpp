@@ -13,6 +13,13 @@ namespace {
 
 using nlohmann::json;
 
+// A build with the sanitizers runs every step many times slower: there the
+// levels are played, and their time is reported, not held to real time.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kTimed = false;
+#else
+constexpr bool kTimed = true;
+#endif
 constexpr double kPlayMs = 4000;       // the figures get their bodies at 1000 ms, then all falls and meets
 constexpr size_t kLargestFamily = 57;  // the parts of level27lowBorderShape
 
@@ -125,7 +132,9 @@ TEST_F(WorstLevel, EveryLevelTheReaderAcceptsPlaysAtLeastAtRealTime) {
     const double ratio = wallMs / virtualMs;
     std::printf("worst level: %s: %.0f ms of wall time for %.0f ms of play, %.2f of real time\n", p.what, wallMs,
                 virtualMs, ratio);
-    EXPECT_LT(ratio, 1.0);
+    if (kTimed) {
+      EXPECT_LT(ratio, 1.0);
+    }
   }
 }
 
