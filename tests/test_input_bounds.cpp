@@ -204,6 +204,39 @@ TEST_F(InputBounds, ALevelNamingWhatCannotBeIsRefused) {
   }
 }
 
+// A name longer than the system takes names no file: the run ends with
+// the missing picture named, as for any other missing one.
+TEST_F(InputBounds, ANameTooLongForTheSystemIsAMissingFile) {
+  const std::string assets = assetsWithOwnData();
+  const std::string longName(300, 'a');
+  nlohmann::json doc =
+      nlohmann::json::parse(std::ifstream(fs::path(GORVANTA_ASSET_DIR).parent_path() / "data/levels/level3.json"));
+  for (auto& o : doc["objects"])
+    if (o["type"] == "image") {
+      o["file"] = longName + ".png";
+      break;
+    }
+  writeGameData("levels/level3.json", doc.dump());
+  const struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {"a picture of the level",
+       {"--assets", assets, "--scene", "level3"},
+       "gorvanta: fatal: missing asset file " + assets + "/" + longName + ".png"},
+      {"the assets folder", {"--assets", path(longName)}, "gorvanta: fatal: missing asset file " + path(longName)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--until", "100"});
+    auto run = runGame(args);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(contains(run.output, c.says)) << run.output;
+  }
+}
+
 // The game may write no file beyond 1 KB, as on a disk that is full: a
 // screenshot or a dump fails with the cause and leaves no file behind, and
 // what stood there before stays.
