@@ -20,20 +20,33 @@ void cancelTween(engine::TweenId id) {
   if (auto* e = engine::Engine::currentOrNull()) e->tweens().cancel(id);
 }
 
-// Walks from the newest record to the oldest, so that dropping one does
-// not skip the next.
 template <typename Record>
-void pass(std::vector<std::shared_ptr<Record>>& records, void (Record::*step)()) {
-  for (size_t i = records.size(); i-- > 0;) {
-    if (records[i]->shouldRemove()) {
-      records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      (records[i].get()->*step)();
-    }
-  }
+void sweep(std::vector<std::shared_ptr<Record>>& records) {
+  records.erase(std::remove_if(records.begin(), records.end(), [](const auto& r) { return r->shouldRemove(); }),
+                records.end());
 }
 
 }  // namespace
+
+template <typename Record>
+void Pacer::Records<Record>::add(std::shared_ptr<Record> record) {
+  if (list.size() >= std::max(kSweepFloor, 2 * swept)) {
+    sweep(list);
+    swept = list.size();
+  }
+  list.push_back(std::move(record));
+}
+
+// Drops the records marked for removal in one sweep, then steps the others
+// from the newest to the oldest. A step touches only its own record, so
+// dropping first changes nothing but the cost, which stays linear in the
+// records however many went.
+template <typename Record>
+void Pacer::Records<Record>::pass(void (Record::*step)()) {
+  sweep(list);
+  swept = list.size();
+  for (size_t i = list.size(); i-- > 0;) (list[i].get()->*step)();
+}
 
 void PausableTimer::arm(double unscaledDelay, int iterations, bool thenArmPeriods) {
   speed_ = owner_.speed();
@@ -136,7 +149,7 @@ std::shared_ptr<PausableTimer> Pacer::newTimer(double duration, engine::TimerCal
   timer->name_ = std::move(name);
   timer->userData_ = std::move(userData);
   timer->arm(duration, count, false);
-  timers_.push_back(timer);
+  timers_.add(timer);
   return timer;
 }
 
@@ -151,13 +164,13 @@ std::shared_ptr<PausableTransition> Pacer::newTransition(const engine::ObjectPtr
     if (auto t = self.lock()) t->complete();
   };
   transition->startTween(0);
-  transitions_.push_back(transition);
+  transitions_.add(transition);
   return transition;
 }
 
-void Pacer::pauseAllTimers() { pass(timers_, &PausableTimer::pause); }
-void Pacer::resumeAllTimers() { pass(timers_, &PausableTimer::resume); }
-void Pacer::pauseAllTransitions() { pass(transitions_, &PausableTransition::pause); }
-void Pacer::resumeAllTransitions() { pass(transitions_, &PausableTransition::resume); }
+void Pacer::pauseAllTimers() { timers_.pass(&PausableTimer::pause); }
+void Pacer::resumeAllTimers() { timers_.pass(&PausableTimer::resume); }
+void Pacer::pauseAllTransitions() { transitions_.pass(&PausableTransition::pause); }
+void Pacer::resumeAllTransitions() { transitions_.pass(&PausableTransition::resume); }
 
 }  // namespace gameclock

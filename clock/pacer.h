@@ -118,7 +118,11 @@ class Pacer {
   std::shared_ptr<PausableTransition> newTransition(const engine::ObjectPtr& target, engine::TweenParams params);
 
   // Each pass walks its list from the newest record to the oldest, drops
-  // the records marked shouldRemove and pauses or resumes the others.
+  // the records marked shouldRemove and pauses or resumes the others. A
+  // list that has doubled since it was last swept (and holds at least
+  // kSweepFloor records) also drops them when a record is added, so that a
+  // machine moving every frame without a pause does not grow it without
+  // end.
   void pauseAllTimers();
   void resumeAllTimers();
   void pauseAllTransitions();
@@ -128,13 +132,24 @@ class Pacer {
   // Changes only what is armed from now on.
   void setSpeed(double speed) { speed_ = speed; }
 
-  const std::vector<std::shared_ptr<PausableTimer>>& timers() const { return timers_; }
-  const std::vector<std::shared_ptr<PausableTransition>>& transitions() const { return transitions_; }
+  const std::vector<std::shared_ptr<PausableTimer>>& timers() const { return timers_.list; }
+  const std::vector<std::shared_ptr<PausableTransition>>& transitions() const { return transitions_.list; }
 
  private:
+  static constexpr size_t kSweepFloor = 256;
+
+  // A list of records with the size it had after its last sweep.
+  template <typename Record>
+  struct Records {
+    std::vector<std::shared_ptr<Record>> list;  // oldest first
+    size_t swept = 0;
+    void add(std::shared_ptr<Record> record);
+    void pass(void (Record::*step)());
+  };
+
   double speed_ = 1;
-  std::vector<std::shared_ptr<PausableTimer>> timers_;  // oldest first
-  std::vector<std::shared_ptr<PausableTransition>> transitions_;
+  Records<PausableTimer> timers_;
+  Records<PausableTransition> transitions_;
 };
 
 }  // namespace gameclock

@@ -27,7 +27,9 @@ bool cachedExists(const std::string& path) {
   static std::unordered_map<std::string, bool> known;
   auto it = known.find(path);
   if (it != known.end()) return it->second;
-  bool ok = fs::is_regular_file(path);
+  // A name the system refuses (too long, say) names no file either.
+  std::error_code ec;
+  bool ok = fs::is_regular_file(path, ec);
   known.emplace(path, ok);
   return ok;
 }
@@ -121,10 +123,10 @@ std::string defaultAssetDir() {
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     fs::path beside = exe.parent_path() / "assets";
-    if (fs::is_directory(beside)) return beside.string();
+    if (fs::is_directory(beside, ec)) return beside.string();
     // Installed: bin/gorvanta and share/gorvanta/assets.
     fs::path installed = exe.parent_path().parent_path() / "share" / "gorvanta" / "assets";
-    if (fs::is_directory(installed)) return installed.string();
+    if (fs::is_directory(installed, ec)) return installed.string();
   }
 #ifdef GORVANTA_BUILD_ASSET_DIR
   return GORVANTA_BUILD_ASSET_DIR;

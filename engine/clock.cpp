@@ -23,14 +23,12 @@ TimerId Timers::after(double delayMs, std::function<void()> fn, Guard guard) {
 }
 
 void Timers::cancel(TimerId id) {
-  for (auto& e : timers_)
-    if (e.id == id) e.cancelled = true;
+  if (Entry* e = byId(timers_, id)) e->cancelled = true;
 }
 
 bool Timers::active(TimerId id) const {
-  for (const auto& e : timers_)
-    if (e.id == id) return !e.cancelled;
-  return false;
+  const Entry* e = byId(timers_, id);
+  return e && !e->cancelled;
 }
 
 void Timers::update() {
@@ -118,14 +116,12 @@ TweenId Tweens::to(const ObjectPtr& target, TweenParams params) {
 }
 
 void Tweens::cancel(TweenId id) {
-  for (auto& e : tweens_)
-    if (e.id == id) e.cancelled = true;
+  if (Entry* e = byId(tweens_, id)) e->cancelled = true;
 }
 
 bool Tweens::active(TweenId id) const {
-  for (const auto& e : tweens_)
-    if (e.id == id) return !e.cancelled;
-  return false;
+  const Entry* e = byId(tweens_, id);
+  return e && !e->cancelled;
 }
 
 void Tweens::update() {

@@ -3,6 +3,7 @@
 // same input gives the same result on every machine.
 #pragma once
 
+#include <algorithm>
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,12 @@ namespace engine {
 
 constexpr int kFramesPerSecond = 60;
 constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
+// The furthest a run goes on the virtual clock, seven days: `--until` and
+// script times beyond it are refused, so that no input asks for a run
+// without end.
+constexpr double kMaxVirtualMs = 7.0 * 24 * 60 * 60 * 1000;
+// The longest run as messages give it.
+inline std::string longestRun() { return std::to_string(static_cast<long long>(kMaxVirtualMs)) + " ms (seven days)"; }
 
 class Clock {
  public:
@@ -30,6 +37,20 @@ class Clock {
 };
 
 using TimerId = uint64_t;
+
+// The entry with the id in a list kept in the order of its ids (new ones
+// come at the end with the next id, and removal keeps the order), found
+// without a walk over the list: a level with many machines cancels and
+// asks after timers and tweens every frame.
+template <typename Entry>
+Entry* byId(std::vector<Entry>& list, uint64_t id) {
+  auto it = std::lower_bound(list.begin(), list.end(), id, [](const Entry& e, uint64_t i) { return e.id < i; });
+  return it != list.end() && it->id == id ? &*it : nullptr;
+}
+template <typename Entry>
+const Entry* byId(const std::vector<Entry>& list, uint64_t id) {
+  return byId(const_cast<std::vector<Entry>&>(list), id);
+}
 
 struct TimerEvent {
   TimerId id = 0;

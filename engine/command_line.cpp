@@ -2,6 +2,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/clock.h"
 #include "engine/runtime.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ CommandLine parseCommandLine(int argc, char** argv, RuntimeOptions& out) {
       double ms = -1;
       s >> ms;
       if (s.fail() || !s.eof() || !std::isfinite(ms) || ms < 0) return bad("--until: '" + v + "' is not a time");
+      if (ms > kMaxVirtualMs) return bad("--until: '" + v + "' is beyond the longest run, " + longestRun());
       out.untilMs = ms;
     } else if (a == "--scale") {
       if (!value(v)) return bad("--scale needs a number");
@@ -73,7 +75,7 @@ CommandLine parseCommandLine(int argc, char** argv, RuntimeOptions& out) {
     } else if (a == "--assets") {
       if (!value(out.assets)) return bad("--assets needs a folder");
     } else if (a == "--scene") {
-      if (!value(out.scene)) return bad("--scene needs a scene name");
+      if (!value(out.scene) || out.scene.empty()) return bad("--scene needs a scene name");
     } else {
       return bad("unknown option '" + a + "'");
     }

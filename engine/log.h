@@ -29,6 +29,8 @@ class EventLog {
   // through. Writing goes on after a failure; the run reports it at its end.
   const std::string& error() const { return error_; }
   const std::string& path() const { return path_; }
+  // Whether lines go anywhere: not when the run keeps no log.
+  bool writes() const { return out_ != nullptr; }
 
  private:
   void noteError();

@@ -10,6 +10,7 @@
 
 #include "engine/assets.h"
 #include "engine/engine.h"
+#include "engine/regular_file.h"
 
 namespace engine {
 
@@ -46,6 +47,13 @@ bool drawsInSoftware(SDL_Renderer* renderer) {
     if (gl.find(soft) != std::string::npos) return true;
   return false;
 }
+
+SDL_Window* openWindow(const std::string& title, const WindowGeometry& g) {
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (g.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const int x = g.x.value_or(SDL_WINDOWPOS_CENTERED), y = g.y.value_or(SDL_WINDOWPOS_CENTERED);
+  return SDL_CreateWindow(title.c_str(), x, y, g.width, g.height, flags);
+}
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::offscreen(int scale) {
@@ -61,12 +69,20 @@ std::unique_ptr<Renderer> Renderer::offscreen(int scale) {
 std::unique_ptr<Renderer> Renderer::window(const std::string& title, const WindowGeometry& g, bool stretch) {
   auto r = std::unique_ptr<Renderer>(new Renderer());
   r->stretch_ = stretch;
+  r->window_ = openWindow(title, g);
   r->windowed_ = g;
-  r->windowed_.fullscreen = false;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (g.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  const int x = g.x.value_or(SDL_WINDOWPOS_CENTERED), y = g.y.value_or(SDL_WINDOWPOS_CENTERED);
-  r->window_ = SDL_CreateWindow(title.c_str(), x, y, g.width, g.height, flags);
+  if (!r->window_) {
+    // A remembered size or place the system will not give must not keep
+    // the game from starting: the default window opens instead, and is
+    // what the window file remembers next.
+    console(std::string("warning: cannot open the remembered window (") + SDL_GetError() +
+            "), opening the default one");
+    r->windowed_ = WindowGeometry{};
+    r->windowed_.fullscreen = g.fullscreen;
+    r->window_ = openWindow(title, r->windowed_);
+  }
   if (!r->window_) throw FatalError(std::string("cannot open a window: ") + SDL_GetError());
+  r->windowed_.fullscreen = false;
   SDL_SetWindowMinimumSize(r->window_, kMinWindowWidth, kMinWindowHeight);
   r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (r->renderer_ && drawsInSoftware(r->renderer_)) {
@@ -283,9 +299,27 @@ void Renderer::present() {
   if (!shown_.empty()) SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
 }
 
-bool Renderer::savePng(const std::string& path) {
-  if (!surface_) return false;
-  return IMG_SavePNG(surface_, path.c_str()) == 0;
+std::optional<std::string> Renderer::writePng(const std::string& path) {
+  if (!surface_) return "nothing was drawn";
+  std::string png;
+  SDL_RWops* out = SDL_AllocRW();
+  if (!out) return std::string(SDL_GetError());
+  out->hidden.unknown.data1 = &png;
+  out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  out->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+    // Only where the end is: the PNG is written from start to end.
+    if (offset != 0 || whence == RW_SEEK_SET) return -1;
+    return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+  };
+  out->close = [](SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(surface_, out, 1) != 0) return std::string(SDL_GetError());
+  return replaceFile(path, png);
 }
 
 void Renderer::windowToStage(double wx, double wy, double& sx, double& sy) const {

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -74,7 +75,11 @@ class Renderer {
   // Offscreen only: the pixels drawn last, row after row (ARGB words).
   std::string pixels() const;
   // Offscreen only: writes what was drawn last as a PNG.
-  bool savePng(const std::string& path);
+  bool savePng(const std::string& path) { return !writePng(path); }
+  // Writes what was drawn last as a PNG file through a temporary renamed
+  // over it, so a full disk leaves no empty or cut file; the cause of a
+  // failure, or nothing.
+  std::optional<std::string> writePng(const std::string& path);
   SDL_Window* sdlWindow() const { return window_; }
   // Maps a window point (in the window's own units, as mouse events give
   // them) to stage coordinates, through the same fit as the drawing.

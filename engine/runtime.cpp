@@ -17,6 +17,7 @@
 #include "engine/headless.h"
 #include "engine/input_keys.h"
 #include "engine/renderer.h"
+#include "engine/script_file.h"
 #include "engine/script_player.h"
 
 #ifdef __EMSCRIPTEN__
@@ -41,18 +42,7 @@ constexpr bool kCanQuit = true;
 // The mouse is one finger; touchscreen fingers get numbers after it.
 constexpr int kMouseFinger = 0;
 
-std::vector<ScriptCommand> loadScript(const std::string& path) {
-  if (path.empty()) return {};
-  if (path == "-") return parseScript(std::cin);
-  // A folder opens like a file on some systems and then reads as empty.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw ScriptError("cannot read the script " + path + ": it is a folder");
-  std::ifstream in(path);
-  if (!in) throw ScriptError("cannot read the script " + path + ": " + std::strerror(errno));
-  auto script = parseScript(in);
-  if (in.bad()) throw ScriptError("cannot read the script " + path + ": " + std::strerror(errno));
-  return script;
-}
+std::vector<ScriptCommand> loadScript(const std::string& path) { return readScriptFile(path); }
 
 // A run whose event log lost lines has not done what it was asked to.
 void requireWholeLog(EventLog& log) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/clock.h"
 #include "engine/controller.h"
 #include "engine/input_keys.h"
 
@@ -31,6 +32,11 @@ bool parseNumber(const std::string& word, double& out) {
   return !s.fail() && s.eof() && std::isfinite(out);
 }
 
+// A script saved by an editor that marks its text as UTF-8.
+void skipByteOrderMark(std::string& text) {
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+}
+
 [[noreturn]] void fail(int line, const std::string& why) {
   throw ScriptError("script line " + std::to_string(line) + ": " + why);
 }
@@ -51,6 +57,7 @@ std::vector<ScriptCommand> parseScript(std::istream& in) {
   double last = 0;
   while (std::getline(in, text)) {
     ++line;
+    if (line == 1) skipByteOrderMark(text);
     if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
     std::istringstream words(text);
     std::vector<std::string> w;
@@ -59,6 +66,7 @@ std::vector<ScriptCommand> parseScript(std::istream& in) {
     ScriptCommand c;
     c.line = line;
     if (!parseNumber(w[0], c.time) || c.time < 0) fail(line, "'" + w[0] + "' is not a time in milliseconds");
+    if (c.time > kMaxVirtualMs) fail(line, "'" + w[0] + "' is beyond the longest run, " + longestRun());
     if (c.time < last) fail(line, "time goes backwards");
     last = c.time;
     if (w.size() < 2) fail(line, "missing command");

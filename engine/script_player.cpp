@@ -4,6 +4,7 @@
 
 #include "engine/input_keys.h"
 #include "engine/renderer.h"
+#include "engine/script_file.h"
 
 namespace engine {
 
@@ -73,14 +74,7 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& c) {
   } else if (c.verb == "screenshot") {
     screenshot(engine, c);
   } else if (c.verb == "dump") {
-    auto state = dumpState(engine, hooks_);
-    if (c.path == "-") {
-      engine.log().write("dump", {{"state", state}});
-    } else {
-      std::ofstream out(c.path);
-      out << state.dump(1) << '\n';
-      if (!out) console("warning: cannot write the dump " + c.path);
-    }
+    writeDump(engine, c.path, dumpState(engine, hooks_));
   } else if (c.verb == "quit") {
     quit_ = true;
   } else if (hooks_.gesture) {  // aim, release, shot
@@ -93,7 +87,7 @@ void ScriptPlayer::execute(Engine& engine, const ScriptCommand& c) {
 void ScriptPlayer::screenshot(Engine& engine, const ScriptCommand& c) {
   if (!renderer_) renderer_ = Renderer::offscreen(scale_);
   renderer_->draw(engine.stage());
-  if (!renderer_->savePng(c.path)) console("warning: cannot write the screenshot " + c.path);
+  if (auto why = renderer_->writePng(c.path)) console("warning: cannot write the screenshot " + c.path + ": " + *why);
 }
 
 }  // namespace engine

@@ -1,13 +1,11 @@
 #include "engine/window_geometry.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <fstream>
 #include <map>
+#include <sstream>
+
+#include "engine/regular_file.h"
 
 namespace engine {
 
@@ -20,7 +18,6 @@ std::optional<int> whole(const std::string& text) {
 }
 // Anything further out is a screen that has gone, not a place to return to.
 constexpr int kFarthestPlace = 100000;
-constexpr int kLargestSize = 20000;
 // How much of the window's top edge a screen must show for the window to be
 // caught there and dragged back.
 constexpr int kGrabbableWidth = 64, kGrabbableHeight = 24;
@@ -28,8 +25,8 @@ constexpr int kGrabbableWidth = 64, kGrabbableHeight = 24;
 
 WindowGeometry loadWindowGeometry(const std::string& path) {
   WindowGeometry g;
-  std::ifstream in(path);
   std::map<std::string, std::string> values;
+  std::istringstream in(readRegularFile(path, kMaxWindowFileBytes).text.value_or(""));
   for (std::string line; std::getline(in, line);) {
     auto eq = line.find('=');
     if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
@@ -40,8 +37,8 @@ WindowGeometry loadWindowGeometry(const std::string& path) {
     g.x = x;
     g.y = y;
   }
-  if (auto w = get("width")) g.width = std::clamp(*w, kMinWindowWidth, kLargestSize);
-  if (auto h = get("height")) g.height = std::clamp(*h, kMinWindowHeight, kLargestSize);
+  if (auto w = get("width")) g.width = std::clamp(*w, kMinWindowWidth, kMaxWindowSide);
+  if (auto h = get("height")) g.height = std::clamp(*h, kMinWindowHeight, kMaxWindowSide);
   if (auto f = get("fullscreen")) g.fullscreen = *f == 1;
   return g;
 }
@@ -51,19 +48,19 @@ bool saveWindowGeometry(const std::string& path, const WindowGeometry& g) {
   if (g.x && g.y) text += "x=" + std::to_string(*g.x) + "\ny=" + std::to_string(*g.y) + "\n";
   text += "width=" + std::to_string(g.width) + "\nheight=" + std::to_string(g.height) + "\n";
   text += "fullscreen=" + std::string(g.fullscreen ? "1" : "0") + "\n";
-  const std::string saving = path + ".saving";
-  std::FILE* f = std::fopen(saving.c_str(), "w");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(saving.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(saving.c_str());
-  return ok;
+  return !replaceFile(path, text);
 }
 
 WindowGeometry placeOnScreens(WindowGeometry g, const std::vector<ScreenArea>& screens) {
+  // No larger than the largest screen: a window file from a bigger screen,
+  // or one edited by hand, still opens a window that fits.
+  if (!screens.empty()) {
+    auto widest = std::max_element(screens.begin(), screens.end(), [](auto& a, auto& b) { return a.width < b.width; });
+    auto tallest =
+        std::max_element(screens.begin(), screens.end(), [](auto& a, auto& b) { return a.height < b.height; });
+    g.width = std::max(kMinWindowWidth, std::min(g.width, widest->width));
+    g.height = std::max(kMinWindowHeight, std::min(g.height, tallest->height));
+  }
   if (!g.x || !g.y) return g;
   const int left = *g.x, top = *g.y, right = left + g.width;
   const bool grabbable = std::any_of(screens.begin(), screens.end(), [&](const ScreenArea& s) {

@@ -1,7 +1,9 @@
 // The level and outline readers, through their checks into a built physics
 // world: whatever they accept must build and run there, because Box2D aborts
-// on what it cannot compute. The input is a level file; or an outline file,
-// a zero byte and nothing more, whose every family is then built as a
+// on what it cannot compute. The input is a level file, whose bodies are
+// built and run, and which is then played as a level scene, machinery and
+// all, for as long as its machines take to start and move; or an outline
+// file, a zero byte and nothing more, whose every family is then built as a
 // falling body.
 #include <unistd.h>
 
@@ -12,8 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/game_hooks.h"
+#include "engine/assets.h"
 #include "engine/engine.h"
+#include "engine/headless.h"
 #include "levels/body_builder.h"
+#include "levels/level_scene.h"
 #include "levels/reader/json_fields.h"
 #include "levels/reader/level_data.h"
 #include "levels/reader/outline_library.h"
@@ -21,7 +27,11 @@
 namespace {
 
 constexpr int kFrames = 90;  // a second and a half: bodies fall, meet and settle
+// The figures get their bodies at 1000 ms, and machines run from the start:
+// by then every machine has started and moved.
+constexpr double kPlayMs = 1500;
 std::filesystem::path outlineFolder;
+std::filesystem::path assetFolder;  // the game's assets, with a background for every level
 
 std::unique_ptr<engine::Engine> freshEngine() {
   engine::EngineConfig config;
@@ -34,6 +44,24 @@ void run(engine::Engine& game) {
     game.frame();
     game.advance();
   }
+}
+
+// The level as the game plays it. A picture the assets lack would end the
+// run with its name; it stands in as a rectangle.
+void playScene(levels::LevelData data) {
+  for (auto& spec : data.objects)
+    if (spec.type == levels::ObjectSpec::Type::Image && !engine::assetExists(spec.file))
+      spec.type = levels::ObjectSpec::Type::Rect;
+  engine::RuntimeOptions options;
+  options.headless = true;
+  options.assets = assetFolder.string();
+  options.dataDir = (outlineFolder.parent_path() / "save").string();
+  engine::HeadlessSession session(options, app::gameHooks());
+  const auto row = levels::catalogueRow(data.level);
+  const std::string scene = "level" + std::to_string(data.level);
+  session.engine().scenes().add(scene, [row, data] { return levels::makeLevelScene(row, data); });
+  session.engine().scenes().gotoScene(scene);
+  session.runUntil(kPlayMs);
 }
 
 // Every object of the level with its body, as the level scene makes them;
@@ -57,6 +85,7 @@ void playLevel(const std::string& text) {
   }
   run(*game);
   objects.clear();
+  playScene(data);
 }
 
 void buildOutlines(const std::string& text) {
@@ -100,6 +129,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                                                         : std::filesystem::temp_directory_path();
   outlineFolder = base / ("gorvanta-fuzz-level-" + std::to_string(::getpid())) / "outlines";
   std::filesystem::create_directories(outlineFolder);
+  std::filesystem::create_directories(outlineFolder.parent_path() / "save");
+  assetFolder = outlineFolder.parent_path() / "assets";
+  std::filesystem::create_directories(assetFolder);
+  const std::filesystem::path built = GORVANTA_ASSET_DIR;
+  for (const auto& e : std::filesystem::directory_iterator(built))
+    std::filesystem::create_symlink(e.path(), assetFolder / e.path().filename());
+  for (int n = 2; n <= levels::kLevelCount; ++n) {
+    const auto name = assetFolder / ("level" + std::to_string(n) + ".png");
+    if (!std::filesystem::exists(name)) std::filesystem::create_symlink(built / "level1.png", name);
+  }
+  engine::setAssetDir(assetFolder.string());
   std::atexit([] { std::filesystem::remove_all(outlineFolder.parent_path()); });
   return 0;
 }

@@ -1,4 +1,5 @@
-// The store's reading of "defaults": any bytes load without harm, every
+// The store's reading of "defaults": any bytes load without harm (a file
+// too large is refused whole and kept as it is), every
 // value reads as a finite number or as none, the furthest level reached is
 // always a level, and what a store saves a new store reads back alike.
 #include <unistd.h>
@@ -50,6 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
   }
   auto store = property::init();
+  if (size > property::kMaxFileBytes) {
+    // Too large to be a save file: nothing of it is taken, and it is never
+    // saved over.
+    if (!store.properties().empty() || store.SaveToFile()) __builtin_trap();
+    return 0;
+  }
   for (const auto& [key, value] : store.properties())
     if (auto number = value.asNumber(); number && !std::isfinite(*number)) __builtin_trap();
   const int level = property::lastLevel(store);

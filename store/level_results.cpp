@@ -49,6 +49,8 @@ void recordWin(int level, LevelResult result) {
   property::Store store = open();
   bool better = false;
   auto keep = [&](const std::string& key, int value, int high) {
+    // Another game on the same folder may have won better meanwhile.
+    store.keepRising(key, 0, high);
     auto old = stored(store, key, 0, high);
     if (old && *old >= value) return;
     store.setProperty(key, value);

@@ -1,8 +1,5 @@
 #include "store/property.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -15,6 +12,7 @@
 
 #include "engine/browser_saves.h"
 #include "engine/engine.h"
+#include "engine/regular_file.h"
 #include "store/number_text.h"
 
 namespace property {
@@ -22,9 +20,6 @@ namespace property {
 namespace {
 
 constexpr const char* kFileName = "defaults";
-// The new contents are written here first and renamed over the file once
-// they are complete on disk.
-constexpr const char* kSavingSuffix = ".saving";
 
 std::string_view trimmed(std::string_view s) {
   constexpr const char* kBlanks = " \t\n\v\f\r";
@@ -70,27 +65,27 @@ std::vector<std::string> splitFields(const std::string& line) {
   return fields;
 }
 
-// Writes the text to a new file and makes sure it is on disk; a file it
-// could not complete is removed again.
-bool writeDurably(const std::string& path, const std::string& text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) std::remove(path.c_str());
-  return ok;
+// Applies a file's lines to the table in order: a line's second field
+// stored under its first, a line without one removing the key.
+void applyLines(const std::string& content, std::map<std::string, Value>& table) {
+  size_t begin = 0;
+  while (begin < content.size()) {
+    size_t end = content.find('\n', begin);
+    if (end == std::string::npos) end = content.size();
+    auto fields = splitFields(content.substr(begin, end - begin));
+    if (fields.size() > 1) {
+      table.insert_or_assign(fields[0], Value(fields[1]));
+    } else {
+      table.erase(fields[0]);
+    }
+    begin = end + 1;
+  }
 }
 
-// Makes a finished rename survive a power cut; a failure here loses
-// nothing that was on disk before, so it is not reported.
-void syncFolder(const std::string& path) {
-  auto folder = std::filesystem::path(path).parent_path();
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+std::string fileText(const std::map<std::string, Value>& table) {
+  std::string text;
+  for (const auto& [key, value] : table) text += key + "=" + value.text() + "\n";
+  return text;
 }
 
 }  // namespace
@@ -108,80 +103,86 @@ std::string Value::text() const {
 void Store::setProperty(const std::string& key, std::optional<Value> value) {
   if (value) {
     table_.insert_or_assign(key, std::move(*value));
+    changes_[key] = Change::Set;
   } else {
     table_.erase(key);
+    changes_[key] = Change::Removed;
   }
 }
 
 Value Store::getProperty(const std::string& key, Value fallback) {
-  return table_.try_emplace(key, std::move(fallback)).first->second;
+  auto [it, stored] = table_.try_emplace(key, std::move(fallback));
+  if (stored) changes_.try_emplace(key, Change::Defaulted);
+  return it->second;
 }
 
 bool Store::SaveToFile() {
-  bool ok = false;
+  const auto cause = save();
+  if (cause) {
+    engine::console("Error occurred");
+    engine::console("warning: cannot save " + path_ + ": " + *cause);
+  }
+  engine::Engine::current().log().write("save",
+                                        {{"ok", !cause}, {"file", std::filesystem::path(path_).filename().string()}});
+  return !cause;
+}
+
+std::optional<std::string> Store::save() {
   // A store that could not read its file must not write the table over
   // what it holds: the player's progress and settings would be lost.
-  if (!unreadFile_) {
-    std::string text;
-    for (const auto& [key, value] : table_) text += key + "=" + value.text() + "\n";
-    const std::string saving = path_ + kSavingSuffix;
-    ok = writeDurably(saving, text);
-    if (ok) {
-      ok = std::rename(saving.c_str(), path_.c_str()) == 0;
-      if (ok) {
-        syncFolder(path_);
-        engine::keepSaves();
-      } else {
-        std::remove(saving.c_str());
-      }
-    }
+  if (unreadFile_) return "the file could not be read, so it is kept as it is";
+  engine::FolderLock lock(engine::folderOf(path_));
+  auto onDisk = engine::readRegularFile(path_, kMaxFileBytes);
+  if (!onDisk.text && onDisk.error != ENOENT) return "it cannot be read back: " + onDisk.why;
+  std::map<std::string, Value> now;
+  applyLines(onDisk.text.value_or(""), now);
+  auto merged = mergedWith(std::move(now));
+  if (auto cause = engine::replaceFileLocked(path_, fileText(merged), lock)) return cause;
+  engine::keepSaves();
+  table_ = std::move(merged);
+  changes_.clear();
+  return std::nullopt;
+}
+
+std::map<std::string, Value> Store::mergedWith(const std::map<std::string, Value>& onDisk) const {
+  std::map<std::string, Value> merged = table_;
+  for (const auto& [key, theirs] : onDisk) {
+    auto change = changes_.find(key);
+    auto mine = table_.find(key);
+    if (change == changes_.end() || change->second == Change::Defaulted ||
+        (change->second == Change::Set && fileValueWins(key, mine->second, theirs)))
+      merged.insert_or_assign(key, theirs);
   }
-  if (!ok) engine::console("Error occurred");
-  engine::Engine::current().log().write("save",
-                                        {{"ok", ok}, {"file", std::filesystem::path(path_).filename().string()}});
-  return ok;
+  return merged;
+}
+
+bool Store::fileValueWins(const std::string& key, const Value& mine, const Value& theirs) const {
+  auto rule = rising_.find(key);
+  if (rule == rising_.end()) return false;
+  const auto [low, high] = rule->second;
+  const auto file = theirs.asNumber(), own = mine.asNumber();
+  if (!file || *file != std::floor(*file) || *file < low || *file > high) return false;
+  return !own || *file > *own;
 }
 
 void Store::GetFromFile() { load(false); }
 
 void Store::load(bool quietWhenMissing) {
-  FILE* f = std::fopen(path_.c_str(), "rb");
-  if (!f) {
-    const int reason = errno;
+  auto file = engine::readRegularFile(path_, kMaxFileBytes);
+  if (!file.text) {
     // Only a file that is not there is nothing to lose; one that is there
     // but will not open still holds the player's values.
-    if (reason != ENOENT) unreadFile_ = true;
-    if (reason != ENOENT || !quietWhenMissing) engine::console("err " + path_ + ": " + std::strerror(reason));
+    const bool missing = file.error == ENOENT;
+    if (!missing) unreadFile_ = true;
+    if (!missing || !quietWhenMissing) engine::console("err " + path_ + ": " + file.why);
     return;
   }
-  std::string content;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, got);
-  const bool failed = std::ferror(f) != 0;
-  const int reason = errno;
-  std::fclose(f);
-  if (failed) {
-    unreadFile_ = true;
-    engine::console("err " + path_ + ": " + std::strerror(reason));
-    return;
-  }
-  size_t begin = 0;
-  while (begin < content.size()) {
-    size_t end = content.find('\n', begin);
-    if (end == std::string::npos) end = content.size();
-    applyLine(content.substr(begin, end - begin));
-    begin = end + 1;
-  }
-}
-
-void Store::applyLine(const std::string& line) {
-  auto fields = splitFields(line);
-  setProperty(fields[0], fields.size() > 1 ? std::optional<Value>(fields[1]) : std::nullopt);
+  applyLines(*file.text, table_);
 }
 
 Store init() {
   Store store(engine::Engine::current().documentPath(kFileName));
+  store.keepRising(kLastLevel, 1, kLevelCount);
   // No file yet (the first start) is no failure: nothing is printed. A file
   // that is there but cannot be read is reported, and never saved over.
   store.load(true);

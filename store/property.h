@@ -4,6 +4,7 @@
 // meet only through the file.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,11 @@ inline constexpr const char* kSoundSettings = "soundSettings";                  
 inline constexpr const char* kDifficultyLevelSettings = "difficultyLevelSettings";  // 1 Normal, 0 Easy
 inline constexpr const char* kLastLevel = "lastLevel";                              // highest level open, 1..40
 inline constexpr int kLevelCount = 40;
+
+// A store's file is read only up to this size (the game writes a few
+// hundred bytes); a larger one is reported as unreadable and never saved
+// over.
+inline constexpr size_t kMaxFileBytes = 64 * 1024;
 
 // A stored value: a text (everything read from the file is text) or a
 // number that a caller stored. Readers compare through asNumber(), so the
@@ -56,10 +62,17 @@ class Store {
   // The key's value; a missing key first gets the default stored under it.
   // Memory only: the default reaches the file with a later save.
   Value getProperty(const std::string& key, Value fallback = Value());
-  // Rewrites the whole file from the table. The old file is replaced only
-  // once the new one is complete on disk, so a failed or interrupted save
-  // leaves it as it was. A store that found its file but could not read it
-  // never writes over it. On failure prints "Error occurred"; returns
+  // Rewrites the whole file from the table. Two games may run on one data
+  // folder, so the save takes the folder's lock and reads the file as it
+  // is now: a key this store did not change since it loaded takes the
+  // file's value (another game may have saved it meanwhile), a default it
+  // stored yields to a value in the file, and what it set or removed goes
+  // over the file; the table becomes what was written. A key kept rising
+  // (keepRising) keeps the greater of the two numbers. The
+  // old file is replaced only once the new one is complete on disk, so a
+  // failed or interrupted save leaves it as it was. A store that found its
+  // file but could not read it never writes over it. On failure prints
+  // "Error occurred" and a warning with the path and the cause; returns
   // whether the file was written.
   bool SaveToFile();
   // Adds the file's lines to the table, later lines winning. When the file
@@ -68,15 +81,28 @@ class Store {
   // not save over it from then on.
   void GetFromFile();
 
+  // The key only ever rises (the furthest level reached, a best score): a
+  // save keeps the file's number over this store's when it is greater and
+  // a whole number from low to high (anything else the readers would not
+  // take either).
+  void keepRising(const std::string& key, double low, double high) { rising_[key] = {low, high}; }
+
   const std::map<std::string, Value>& properties() const { return table_; }
   const std::string& path() const { return path_; }
 
  private:
   friend Store init();
+  // What this store did to a key since it last loaded or saved.
+  enum class Change { Set, Removed, Defaulted };
+
   void load(bool quietWhenMissing);
-  void applyLine(const std::string& line);
+  std::optional<std::string> save();
+  std::map<std::string, Value> mergedWith(const std::map<std::string, Value>& onDisk) const;
+  bool fileValueWins(const std::string& key, const Value& mine, const Value& theirs) const;
 
   std::map<std::string, Value> table_;
+  std::map<std::string, Change> changes_;
+  std::map<std::string, std::pair<double, double>> rising_;
   std::string path_;
   bool unreadFile_ = false;  // the file is there but could not be read
 };

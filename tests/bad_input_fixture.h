@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -49,8 +51,9 @@ class BadInputFixture : public ::testing::Test {
 
   // Runs `binary --headless --data-dir DIR/data ARGS`. With filePermissions,
   // as root too: the game may then read and write only what the files'
-  // modes allow it, as any other user.
-  GameRun runGame(const std::vector<std::string>& args, bool filePermissions = false) const {
+  // modes allow it, as any other user. With a size limit, no file the game
+  // writes may grow beyond it, as on a disk that is full.
+  GameRun runGame(const std::vector<std::string>& args, bool filePermissions = false, long fileSizeLimit = -1) const {
     std::vector<std::string> argv = {GORVANTA_BINARY, "--headless", "--data-dir", path("data")};
     argv.insert(argv.end(), args.begin(), args.end());
     int out[2];
@@ -67,6 +70,14 @@ class BadInputFixture : public ::testing::Test {
           (::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
            ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
         ::_exit(126);
+      if (fileSizeLimit >= 0) {
+        // Ignored, a write beyond the limit fails as on a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+      }
+      // A game that would never end is stopped, so that the test fails.
+      if (deadlineSeconds_ > 0) ::alarm(deadlineSeconds_);
       std::vector<char*> raw;
       for (auto& a : argv) raw.push_back(a.data());
       raw.push_back(nullptr);
@@ -119,6 +130,7 @@ class BadInputFixture : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
+  unsigned deadlineSeconds_ = 0;  // how long a run may take; 0: no end set
   static inline int counter_ = 0;
 
  private:

@@ -100,6 +100,9 @@ TEST_F(KilledWhileSaving, DefaultsIsAlwaysOneWholeContent) {
     if (killAfter(game, std::chrono::microseconds(delayUs(rng)))) ++killed;
     const std::string now = readFile(dir_ / "data" / "defaults");
     ASSERT_EQ(whole.count(now), 1u) << "after run " << run << ", \"defaults\" holds:\n" << now;
+    // What a kill leaves of a save is removed by the next game's save.
+    ASSERT_LE(std::distance(fs::directory_iterator(dir_ / "data"), fs::directory_iterator()), 2)
+        << "temporaries pile up after run " << run;
     if (now != last) ++changed;
     last = now;
   }

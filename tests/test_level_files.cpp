@@ -116,12 +116,12 @@ TEST_F(LevelFiles, FaultsEndTheRunNamingTheFileTheFieldAndTheRange) {
       {"a bounce above 1", figureBody("bounce", 5), figure + R"(body: field "bounce": must be from 0 to 1)"},
       {"a rotation of 1e300", change([](json& d) { d["objects"][3]["rotation"] = 1e300; }),
        ground + R"(field "rotation": must be from -3600 to 3600)"},
-      {"300 dynamic boxes", change([](json& d) {
-         for (int i = 0; i < 300; ++i)
+      {"100 dynamic boxes", change([](json& d) {
+         for (int i = 0; i < 100; ++i)
            d["objects"].push_back(
                {{"type", "rect"}, {"topLeft", {200, 100}}, {"size", {10, 10}}, {"body", {{"type", "dynamic"}}}});
        }),
-       R"(level3.json: field "objects": a level has at most 200 bodies, not 305)"},
+       R"(level3.json: field "objects": a level has at most 80 bodies, not 105)"},
       {"a body of 65 parts", change([](json& d) {
          d["objects"][0]["body"].erase("family");
          d["objects"][0]["body"]["outlines"] = json::array();

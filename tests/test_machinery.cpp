@@ -188,6 +188,7 @@ TEST(MachineryData, FaultsNameTheFileTheMachineAndTheField) {
   const json objects = json::array({
       {{"type", "circle"}, {"id", "w1"}, {"at", {0, 0}}, {"radius", 5}, {"body", {{"type", "kinematic"}}}},
       {{"type", "circle"}, {"id", "w2"}, {"at", {0, 20}}, {"radius", 5}, {"body", {{"type", "static"}}}},
+      {{"type", "circle"}, {"id", "w3"}, {"at", {0, 40}}, {"radius", 5}, {"body", {{"type", "kinematic"}}}},
       {{"type", "rect"}, {"id", "deco"}, {"topLeft", {0, 0}}, {"size", {5, 5}}},
   });
   struct Case {
@@ -197,7 +198,7 @@ TEST(MachineryData, FaultsNameTheFileTheMachineAndTheField) {
   } cases[] = {
       {"unknown kind", {{"kind", "catapult"}}, R"(m.json: machinery 1 ("catapult"): field "kind": no machine)"},
       {"missing parameter",
-       {{"kind", "wheelPair"}, {"upper", "w1"}, {"lower", "w1"}, {"throws", "left"}},
+       {{"kind", "wheelPair"}, {"upper", "w1"}, {"lower", "w3"}, {"throws", "left"}},
        R"(machinery 1 ("wheelPair"): field "speed": is missing)"},
       {"id of no object",
        {{"kind", "pivot"}, {"object", "w1"}, {"to", "ghost"}, {"at", {0, 0}}},

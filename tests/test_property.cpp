@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -197,19 +199,86 @@ TEST_F(PropertyStore, UnreadableFilePrintsTheReasonAndKeepsTheTable) {
   EXPECT_EQ(consoleLines().back(), "err " + defaultsPath() + ": Is a directory");
 }
 
-TEST_F(PropertyStore, FailedSaveLeavesTheOldFile) {
+TEST_F(PropertyStore, FailedSaveLeavesTheOldFileAndSaysWhy) {
   writeDefaults("lastLevel=12\n");
-  auto store = property::init();
-  store.setProperty("lastLevel", 13);
-  // The new contents go to a file beside the old one first; a folder in
-  // its place makes the save fail for any user, root included.
-  std::filesystem::create_directories(dataPath("defaults.saving/keep"));
-  EXPECT_FALSE(store.SaveToFile());
-  EXPECT_EQ(consoleLines(), std::vector<std::string>{"Error occurred"});
+  // The save's temporary cannot be made in a folder that has gone.
+  const std::string gone = dataPath("gone/defaults");
+  property::Store elsewhere(gone);
+  elsewhere.setProperty("lastLevel", 13);
+  EXPECT_FALSE(elsewhere.SaveToFile());
+  EXPECT_EQ(consoleLines(), (std::vector<std::string>{"Error occurred",
+                                                      "warning: cannot save " + gone + ": No such file or directory"}));
   EXPECT_EQ(saveResults(), std::vector<bool>{false});
   EXPECT_EQ(readDefaults(), "lastLevel=12\n");
-  EXPECT_TRUE(std::filesystem::exists(dataPath("defaults.saving/keep"))) << "what the save did not make stays";
-  EXPECT_EQ(store.getProperty("lastLevel").asNumber(), 13.0) << "the table is unchanged";
+  EXPECT_EQ(elsewhere.getProperty("lastLevel").asNumber(), 13.0) << "the table is unchanged";
+}
+
+// Files planted where a save puts its temporary: a link to a file of the
+// player's, as an attacker would leave one, or a folder. The save makes a
+// temporary of its own and never writes through the link; the planted
+// names go, as the leftovers of a killed save would.
+TEST_F(PropertyStore, ASaveNeverWritesThroughAPlantedTemporary) {
+  const std::string victim = dataPath("victim.txt");
+  std::ofstream(victim) << "precious\n";
+  writeDefaults("lastLevel=12\n");
+  std::filesystem::create_symlink(victim, dataPath("defaults.saving"));
+  std::filesystem::create_symlink(victim, dataPath("defaults.saving.1.0"));
+  std::filesystem::create_directory(dataPath("defaults.saving.2.0"));
+  auto store = property::init();
+  store.setProperty("lastLevel", 13);
+  ASSERT_TRUE(store.SaveToFile());
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(defaultsPath()));
+  EXPECT_EQ(readDefaults(), "lastLevel=13\n");
+  EXPECT_EQ(documents(), (std::vector<std::string>{"defaults", "victim.txt"}));
+}
+
+// A save file that is a link to a file elsewhere is read through, and
+// replaced by a file of its own when saved: the link's target is left.
+TEST_F(PropertyStore, ASaveFileThatIsALinkIsReplacedByAFile) {
+  const std::string target = dataPath("elsewhere");
+  std::ofstream(target) << "lastLevel=7\n";
+  std::filesystem::create_symlink(target, defaultsPath());
+  auto store = property::init();
+  EXPECT_EQ(property::lastLevel(store), 7);
+  store.setProperty("musicSettings", 0);
+  ASSERT_TRUE(store.SaveToFile());
+  EXPECT_FALSE(std::filesystem::is_symlink(defaultsPath()));
+  EXPECT_EQ(readDefaults(), "lastLevel=7\nmusicSettings=0\n");
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "lastLevel=7\n");
+}
+
+// Files that have no end, or no end soon: they are refused at once with a
+// message, and never saved over.
+TEST_F(PropertyStore, ASaveFileThatIsNoRegularFileOrTooLargeIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    std::string why;
+  } cases[] = {
+      {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "is not a regular file"},
+      {"a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "is not a regular file"},
+      {"a giant",
+       [](const std::string& p) {
+         std::ofstream{p};
+         std::filesystem::resize_file(p, 1 << 20);
+       },
+       "is larger than 65536 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(defaultsPath());
+    c.make(defaultsPath());
+    auto store = property::init();
+    EXPECT_TRUE(store.properties().empty());
+    EXPECT_EQ(consoleLines().back(), "err " + defaultsPath() + ": " + c.why);
+    store.setProperty("lastLevel", 3);
+    EXPECT_FALSE(store.SaveToFile());
+    EXPECT_EQ(saveResults().back(), false);
+  }
 }
 
 // Saves a large table in a child process whose files may not grow beyond

@@ -29,6 +29,8 @@ class WheelPair : public rules::Machine {
 MachineBuilder readWheelPair(const MachineArgs& args) {
   std::string upper = args.object("upper", true, "kinematic");
   std::string lower = args.object("lower", true, "kinematic");
+  // One wheel given twice would be set turning one way and then the other.
+  if (lower == upper) args.fail("lower", "must be another wheel than \"upper\"");
   double speed = args.positive("speed");
   // An upper wheel turning clockwise runs leftwards along its bottom rim.
   double upperSpeed = args.choice("throws", {"left", "right"}) == "left" ? speed : -speed;

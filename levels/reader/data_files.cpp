@@ -12,7 +12,10 @@ std::string& assetsNear() {
   return dir;
 }
 
-bool holdsLevels(const fs::path& dir) { return fs::is_directory(dir / "levels"); }
+bool holdsLevels(const fs::path& dir) {
+  std::error_code ec;  // a name too long for the system holds nothing
+  return fs::is_directory(dir / "levels", ec);
+}
 }  // namespace
 
 void lookForDataNear(const std::string& assets) { assetsNear() = assets; }

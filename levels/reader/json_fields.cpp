@@ -1,9 +1,10 @@
 #include "levels/reader/json_fields.h"
 
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "engine/regular_file.h"
 
 namespace levels {
 
@@ -101,31 +102,52 @@ void Fields::refuseUnknown() const {
   }
 }
 
+namespace {
+// One pass over the text before it is parsed, in linear time: the parser
+// with a callback at every value is quadratic on a long list, and a deep
+// file must be refused before any copy of it recurses.
+void checkShape(const std::string& text, const std::string& where) {
+  if (text.size() > kMaxDataFileBytes)
+    throw DataError(where + ": is larger than " + std::to_string(kMaxDataFileBytes) + " bytes");
+  int depth = 0;
+  size_t containers = 0;
+  bool inText = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inText) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inText = false;
+      }
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > kMaxNesting)
+        throw DataError(where + ": nested deeper than " + std::to_string(kMaxNesting) + " levels");
+      if (++containers > kMaxContainers)
+        throw DataError(where + ": holds more than " + std::to_string(kMaxContainers) + " objects and lists");
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+}
+}  // namespace
+
 nlohmann::json parseJsonText(const std::string& text, const std::string& where) {
-  // Counted as the parser goes, so that a deep file is refused before any
-  // copy of it recurses.
-  auto depthCheck = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-    if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
-        depth >= kMaxNesting)
-      throw DataError(where + ": nested deeper than " + std::to_string(kMaxNesting) + " levels");
-    return true;
-  };
+  checkShape(text, where);
   try {
-    return nlohmann::json::parse(text, depthCheck);
+    return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
     throw DataError(where + ": not valid JSON: " + e.what());
   }
 }
 
 nlohmann::json readJsonFile(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw DataError(path + ": is a folder, not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw DataError(path + ": cannot be read");
-  return parseJsonText(text.str(), path);
+  auto file = engine::readRegularFile(path, kMaxDataFileBytes);
+  if (file.error == EISDIR) throw DataError(path + ": is a folder, not a file");
+  if (!file.text) throw DataError(path + ": cannot be read: " + file.why);
+  return parseJsonText(*file.text, path);
 }
 
 }  // namespace levels

@@ -2,6 +2,7 @@
 // the field.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -61,9 +62,16 @@ class Fields {
 // How deep arrays and objects may nest in a data file; no file of the game
 // comes near it, and the reader's copies recurse that deep.
 inline constexpr int kMaxNesting = 32;
+// How large a data file may be, and how many objects and lists it may
+// hold in all: the largest file of the game is under 7 KB with a few
+// hundred, and a file far beyond is refused before it is parsed.
+inline constexpr size_t kMaxDataFileBytes = 1024 * 1024;
+inline constexpr size_t kMaxContainers = 50000;
 
 // Parses a JSON file; throws DataError naming it when it is missing, a
-// folder, bad or nested deeper than kMaxNesting.
+// folder, no regular file (a FIFO, a device), larger than
+// kMaxDataFileBytes, bad, nested deeper than kMaxNesting or holding more
+// than kMaxContainers objects and lists.
 nlohmann::json readJsonFile(const std::string& path);
 // The same for text already read; `where` names it in errors.
 nlohmann::json parseJsonText(const std::string& text, const std::string& where);

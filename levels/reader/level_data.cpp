@@ -13,6 +13,7 @@ namespace levels {
 namespace {
 constexpr std::array kGroups = {"targets", "dynamites", "boxes", "fence3"};
 constexpr std::array kArts = {"earth", "rock", "wood", "plank", "metal", "spring", "bush", "tree", "none"};
+constexpr std::array kThemes = {"meadow", "dusk", "desert", "snow", "night", "autumn", "cave", "factory"};
 
 // What the physics world is given stays where Box2D computes safely (its
 // floats, its polygon and mass checks) and where a level still plays in
@@ -28,13 +29,18 @@ constexpr Range kBounce{0, 1};
 constexpr Range kDensity{0.0001, 1000};
 constexpr Range kBlastRadius{0, 1000};
 constexpr Range kBoxForce{0, 100000};
-constexpr size_t kMaxBodies = 200;
-constexpr size_t kMaxBodyParts = 64;
-constexpr size_t kMaxObjects = 1000;
 
 template <size_t N>
 bool among(const std::array<const char*, N>& names, const std::string& s) {
   return std::any_of(names.begin(), names.end(), [&](const char* n) { return s == n; });
+}
+
+// A picture's name leads into the assets folder: never from the root of
+// the file system, nor up out of the folder.
+bool insideAssets(const std::string& file) {
+  const std::filesystem::path p(file);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  return std::none_of(p.begin(), p.end(), [](const std::filesystem::path& part) { return part == ".."; });
 }
 
 BodySpec::Type bodyType(const Fields& f) {
@@ -81,10 +87,14 @@ BodySpec parseBody(const nlohmann::json& j, const ObjectSpec& o, const std::stri
     b.shape = BodySpec::Shape::Circle;
     if (!f.has("radius") && o.radius <= 0) f.fail("radius", "a circle body needs a radius");
     b.radius = f.has("radius") ? f.number("radius", kRadius) : o.radius;
+    if (b.type == BodySpec::Type::Dynamic && b.radius > kMaxDynamicRadius)
+      f.fail("radius", "a dynamic circle has a radius of at most " + std::to_string(int(kMaxDynamicRadius)) + " px");
   } else if (shape == "rect") {
     b.shape = BodySpec::Shape::Rect;
     if (o.width < kMinBodySide || o.height < kMinBodySide)
       f.fail("shape", "a rectangle body needs an object at least 0.05 px wide and high");
+    if (b.type == BodySpec::Type::Dynamic && (o.width > kMaxDynamicSide || o.height > kMaxDynamicSide))
+      f.fail("shape", "a dynamic rectangle is at most " + std::to_string(int(kMaxDynamicSide)) + " px each way");
   } else {
     f.fail("shape", "must be rect, circle or outlines");
   }
@@ -140,6 +150,7 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where, const 
     o.type = ObjectSpec::Type::Image;
     o.file = f.text("file");
     if (o.file.empty()) f.fail("file", "an image needs a file");
+    if (!insideAssets(o.file)) f.fail("file", "names a picture of the assets folder, not \"" + o.file + "\"");
     if (j.contains("paint")) {
       o.paint = j.at("paint");
       if (!o.paint.is_object() || !o.paint.contains("kind") || !o.paint.at("kind").is_string())
@@ -193,8 +204,33 @@ const ObjectSpec* LevelData::object(const std::string& id) const {
 }
 
 namespace {
+size_t partsOf(const BodySpec& b) { return b.shape == BodySpec::Shape::Outlines ? b.outlines.size() : 1; }
+
+// What the physics world costs a step grows with the bodies and, most,
+// with the dynamic parts that may all lie on one another: the worst level
+// within these counts still plays faster than real time on one core.
+void checkPhysicsLoad(const LevelData& d, const Fields& f) {
+  size_t bodies = 0, parts = 0, dynamicParts = 0;
+  for (const ObjectSpec& o : d.objects) {
+    if (!o.body) continue;
+    ++bodies;
+    parts += partsOf(*o.body);
+    if (o.body->type == BodySpec::Type::Dynamic) dynamicParts += partsOf(*o.body);
+  }
+  auto most = [&](size_t count, size_t limit, const std::string& what) {
+    if (count > limit)
+      f.fail("objects", "a level has at most " + std::to_string(limit) + " " + what + ", not " + std::to_string(count));
+  };
+  most(bodies, kMaxBodies, "bodies");
+  most(parts, kMaxLevelParts, "body parts");
+  most(dynamicParts, kMaxDynamicParts, "parts of dynamic bodies");
+}
+
 void readMachinery(const nlohmann::json& list, const Fields& f, LevelData& d) {
   if (!list.is_array()) f.fail("machinery", "must be a list");
+  if (list.size() > kMaxMachines)
+    f.fail("machinery",
+           "a level has at most " + std::to_string(kMaxMachines) + " machines, not " + std::to_string(list.size()));
   for (size_t i = 0; i < list.size(); ++i) {
     const auto& entry = list[i];
     std::string where = f.where() + ": machinery " + std::to_string(i + 1);
@@ -214,6 +250,7 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where, const 
   LevelData d;
   d.level = f.whole("level", {1, kLevelCount});
   d.theme = f.text("theme", "meadow");
+  if (!among(kThemes, d.theme)) f.fail("theme", "no theme \"" + d.theme + "\"");
   const nlohmann::json presets = doc.value("bodies", nlohmann::json::object());
   if (!presets.is_object()) f.fail("bodies", "must map preset names to bodies");
   for (auto it = presets.begin(); it != presets.end(); ++it)
@@ -251,9 +288,7 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where, const 
       d.objects.insert(first, entry);
     }
   }
-  const auto bodies = std::count_if(d.objects.begin(), d.objects.end(), [](const ObjectSpec& o) { return o.body; });
-  if (static_cast<size_t>(bodies) > kMaxBodies)
-    f.fail("objects", "a level has at most " + std::to_string(kMaxBodies) + " bodies, not " + std::to_string(bodies));
+  checkPhysicsLoad(d, f);
   for (size_t i = 0; i < d.objects.size(); ++i) {
     const std::string& id = d.objects[i].id;
     if (!id.empty() && d.object(id) != &d.objects[i]) f.fail("objects", "the id \"" + id + "\" is given twice");

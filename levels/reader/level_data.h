@@ -65,6 +65,21 @@ struct LevelData {
 // The known groups.
 bool isGroupName(const std::string& g);
 
+// How much a level may hold. With every count at its limit and every part
+// on one spot a level still plays several times faster than real time on
+// one core; the levels of the game hold about half of each at most.
+inline constexpr size_t kMaxObjects = 200;
+inline constexpr size_t kMaxBodies = 80;
+inline constexpr size_t kMaxBodyParts = 64;  // of one body
+inline constexpr size_t kMaxLevelParts = 320;
+inline constexpr size_t kMaxDynamicParts = 64;
+inline constexpr size_t kMaxMachines = 16;
+// The largest dynamic rectangle, px each way, and circle: large dynamic
+// bodies lying on one another and on the ground keep Box2D's contacts and
+// its time of impact busy for far longer than a step.
+inline constexpr double kMaxDynamicSide = 200;
+inline constexpr double kMaxDynamicRadius = 100;
+
 // Reads and checks a level file; throws DataError naming the file, the
 // object and the field of the first fault (outline names are checked
 // against the outline library).
