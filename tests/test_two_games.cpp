@@ -121,7 +121,8 @@ TEST_F(TwoGames, GamesOnOneFolderKeepEveryWinAndTheFurthestLevel) {
     EXPECT_EQ(defaults.at("musicSettings"), "0") << "a setting no game changed stays";
     for (const auto& entry : fs::directory_iterator(data)) {
       const std::string name = entry.path().filename().string();
-      EXPECT_TRUE(name == "defaults" || name == "results") << "left behind: " << name;
+      // The game's own files, and no temporary of theirs.
+      EXPECT_TRUE(name == "defaults" || name == "results" || name == "hints") << "left behind: " << name;
     }
   }
 }
