@@ -1,7 +1,9 @@
-// The solver's candidates per second on one core, both ways in the same
-// run: a worker's in-process session (a fresh start of the level for every
-// candidate, in a process that lives on) against a fresh game process per
-// candidate. Each iteration plays the same candidate both ways.
+// The solver's candidates per second on one core, three ways in the same
+// run: a worker's in-process session as the search plays it (a fresh start
+// of the level for every candidate, in a process that lives on, ended once
+// the last shot has come to rest), the same session played to the script's
+// end as before, and a fresh game process per candidate. Each iteration
+// plays the same candidate every way.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,22 +21,27 @@ const std::vector<std::vector<solver::Shot>> kCandidates = {
 void candidatesPerSecond(benchmark::State& state, int level) {
   const fs::path work = solver::scratchRoot() / ("gorvanta-bench-solver-" + std::to_string(::getpid()));
   solver::SessionPlayer session(level, work / "session");
-  double inSession = 0, inProcess = 0;
+  double atRest = 0, toQuit = 0, inProcess = 0;
   size_t next = 0;
   for (auto _ : state) {
     const auto& shots = kCandidates[next++ % kCandidates.size()];
-    const double s = bench::seconds([&] { benchmark::DoNotOptimize(session.play(shots)); });
+    const double s =
+        bench::seconds([&] { benchmark::DoNotOptimize(session.play(shots, solver::SessionPlayer::Ending::AtRest)); });
+    const double q = bench::seconds([&] { benchmark::DoNotOptimize(session.play(shots)); });
     const double p = bench::seconds(
         [&] { benchmark::DoNotOptimize(solver::playInFreshProcess(GORVANTA_BINARY, level, shots, work / "fresh")); });
     state.SetIterationTime(s);
-    inSession += s;
+    atRest += s;
+    toQuit += q;
     inProcess += p;
   }
   fs::remove_all(work);
   const double n = static_cast<double>(state.iterations());
-  state.counters["session/s"] = n / inSession;
+  state.counters["session/s"] = n / atRest;
+  state.counters["toQuit/s"] = n / toQuit;
   state.counters["process/s"] = n / inProcess;
-  state.counters["session/process"] = inProcess / inSession;
+  state.counters["session/toQuit"] = toQuit / atRest;
+  state.counters["session/process"] = inProcess / atRest;
 }
 
 const bool registered = [] {

@@ -23,11 +23,17 @@ struct Shot {
   double tapX = 0, tapY = 0;
 };
 
+inline constexpr int kNoMissPx = 100000;  // no blast, or no figure left
+
 struct Playout {
   bool won = false;
   int score = 0;
   int figuresLeft = -1;    // -1: unknown (the run failed)
   int fencesStanding = 0;  // fences still in place: breaking one opens a way
+  int piecesMoved = 0;     // loose pieces the shots moved or removed
+  // How near the last shot's blasts came to a figure left standing, in
+  // stage px: a near miss is worth refining.
+  int nearestMissPx = kNoMissPx;
   int shotsFired = 0;
   bool operator==(const Playout&) const = default;
 };
@@ -41,6 +47,9 @@ inline constexpr double kSettleMs = 12000;
 // where a solution must win well inside its time. Set before any play.
 double shotSpacingMs();
 void setShotSpacingMs(double ms);
+
+// When the i-th shot of the list is fired, in virtual ms.
+double shotMs(const std::vector<Shot>& shots, size_t i);
 
 // The input script of a shot list; it ends the run itself with a quit. The
 // solver's own runs also dump the state at the end, to count the figures left.

@@ -22,8 +22,14 @@ class SessionPlayer {
   SessionPlayer(const SessionPlayer&) = delete;
   SessionPlayer& operator=(const SessionPlayer&) = delete;
 
-  // The event log (JSON lines) of one play-through from a fresh start.
-  std::string play(const std::vector<Shot>& shots);
+  // How far a play goes: to the script's own end, as a game process plays
+  // it, or only until the last shot has come to rest.
+  enum class Ending { AtQuit, AtRest };
+  // The event log (JSON lines) of one play-through from a fresh start. Ended
+  // at rest, the log closes with a dump of that moment: where every body
+  // sleeps, the gun is free and no outcome is pending, the rest of the
+  // script could change nothing but by a timer still running.
+  std::string play(const std::vector<Shot>& shots, Ending ending = Ending::AtQuit);
 
  private:
   int level_;

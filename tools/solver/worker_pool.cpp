@@ -32,7 +32,8 @@ namespace {
 
 std::string encode(const Playout& p) {
   std::ostringstream s;
-  s << p.won << ' ' << p.score << ' ' << p.figuresLeft << ' ' << p.fencesStanding << ' ' << p.shotsFired;
+  s << p.won << ' ' << p.score << ' ' << p.figuresLeft << ' ' << p.fencesStanding << ' ' << p.piecesMoved << ' '
+    << p.nearestMissPx << ' ' << p.shotsFired;
   return s.str();
 }
 
@@ -40,7 +41,7 @@ Playout decode(const std::string& text) {
   Playout p;
   std::istringstream s(text);
   int won = 0;
-  if (s >> won >> p.score >> p.figuresLeft >> p.fencesStanding >> p.shotsFired) {
+  if (s >> won >> p.score >> p.figuresLeft >> p.fencesStanding >> p.piecesMoved >> p.nearestMissPx >> p.shotsFired) {
     p.won = won != 0;
     return p;
   }
@@ -74,7 +75,10 @@ void writeText(FILE* out, const std::string& text) {
     char kind = 0;
     std::vector<Shot> shots;
     while (readRequest(requests, kind, shots)) {
-      const std::string log = player.play(shots);
+      // Only whole logs are compared with a game process's; a playout is
+      // ranked, and its play may end once the last shot has come to rest.
+      const std::string log =
+          player.play(shots, kind == 'l' ? SessionPlayer::Ending::AtQuit : SessionPlayer::Ending::AtRest);
       writeText(answers, kind == 'l' ? log : encode(readPlayout(log, level)));
     }
   }
