@@ -22,7 +22,7 @@
 #include "level_traits.h"
 #include "playout.h"
 #include "session_player.h"
-#include "stored_par.h"
+#include "solution_file.h"
 #include "worker_pool.h"
 
 namespace fs = std::filesystem;
@@ -56,11 +56,7 @@ bool parse(int argc, char** argv, Options& o) {
 
 void writeSolution(const Options& o, const solver::SearchResult& r) {
   fs::create_directories(fs::path(o.out).parent_path());
-  std::ofstream out(o.out);
-  out << "# Level " << o.level << ": " << r.solution->size() << " shot(s) that win it from a fresh start.\n"
-      << solver::parLine(static_cast<int>(r.solution->size()), solver::searchedForFewer(r)) << "\n"
-      << "# Found by gorvanta-solver in " << r.candidates << " candidates.\n"
-      << solver::scriptFor(*r.solution);
+  std::ofstream(o.out) << solver::solutionFile(o.level, r);
 }
 
 // The par stored beside the level's solution in the tree, as text.

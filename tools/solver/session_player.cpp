@@ -48,15 +48,15 @@ bool anyBodyAwake(engine::Engine& engine) {
   return false;
 }
 
-// Every shot of the list has gone and it is over: an outcome is shown, or
-// the gun is free, figures stand and nothing moves.
+// Every shot of the list has gone and nothing moves any more, with an
+// outcome shown, or with the gun free and figures standing.
 bool cameToRest(engine::Engine& engine, size_t shots) {
   const auto state = app::gameHooks().levelState(engine);
   if (state.is_null()) return false;
-  if (state["outcomeShown"] != "none") return true;
   const int fired = state["currentLevelTotalShots"].get<int>() - state["shotsLeft"].get<int>();
-  if (fired < static_cast<int>(shots) || state["holdFiring"].get<bool>() || state["targets"].get<int>() == 0)
-    return false;
+  if (fired < static_cast<int>(shots)) return false;
+  const bool over = state["outcomeShown"] != "none";
+  if (!over && (state["holdFiring"].get<bool>() || state["targets"].get<int>() == 0)) return false;
   return !anyBodyAwake(engine);
 }
 

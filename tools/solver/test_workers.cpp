@@ -12,6 +12,14 @@
 #include "session_player.h"
 #include "worker_pool.h"
 
+namespace solver {
+// Failures show what each playout says.
+void PrintTo(const Playout& p, std::ostream* os) {
+  *os << "{won " << p.won << ", score " << p.score << ", figures " << p.figuresLeft << ", fences " << p.fencesStanding
+      << ", moved " << p.piecesMoved << ", miss " << p.nearestMissPx << " px, fired " << p.shotsFired << "}";
+}
+}  // namespace solver
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -104,6 +112,23 @@ TEST(SolverWorkers, PlayoutsComeBackInOrderFromSeveralWorkers) {
     EXPECT_GE(playouts[i].figuresLeft, 0) << "candidate " << i;
   }
   EXPECT_TRUE(playouts.back().won);
+}
+
+// The search ranks plays that end once their last shot has come to rest;
+// each must tell what the whole play to the script's end tells.
+TEST(SolverWorkers, APlayEndedAtRestTellsWhatTheWholePlayTells) {
+  for (int level : levelsWithSolutions()) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const auto solution = storedSolution(level);
+    const std::vector<std::vector<Shot>> candidates = {
+        solution, {solution.front()}, {solution.begin(), solution.end() - 1}, {{-45, 1.0}}};
+    solver::WorkerPool pool(level, 2, scratch("rest"));
+    const auto atRest = pool.playAll(candidates);
+    const auto logs = pool.eventLogs(candidates);
+    for (size_t i = 0; i < candidates.size(); ++i)
+      EXPECT_EQ(atRest[i], solver::readPlayout(logs[i], level)) << "candidate " << i;
+    EXPECT_TRUE(atRest.front().won);
+  }
 }
 
 }  // namespace
