@@ -49,15 +49,15 @@ bool anyBodyAwake(engine::Engine& engine) {
 }
 
 // Every shot of the list has gone and nothing moves any more, with an
-// outcome shown, or with the gun free and figures standing.
+// outcome shown, or with the gun free and figures standing. (Bodies first:
+// while one is awake, the level's state need not be read at all.)
 bool cameToRest(engine::Engine& engine, size_t shots) {
+  if (anyBodyAwake(engine)) return false;
   const auto state = app::gameHooks().levelState(engine);
   if (state.is_null()) return false;
   const int fired = state["currentLevelTotalShots"].get<int>() - state["shotsLeft"].get<int>();
   if (fired < static_cast<int>(shots)) return false;
-  const bool over = state["outcomeShown"] != "none";
-  if (!over && (state["holdFiring"].get<bool>() || state["targets"].get<int>() == 0)) return false;
-  return !anyBodyAwake(engine);
+  return state["outcomeShown"] != "none" || (!state["holdFiring"].get<bool>() && state["targets"].get<int>() > 0);
 }
 
 void playToRest(engine::HeadlessSession& session, const std::vector<Shot>& shots) {
