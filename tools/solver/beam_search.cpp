@@ -58,14 +58,21 @@ bool neighbours(const std::vector<Shot>& a, const std::vector<Shot>& b) {
 
 class Search {
  public:
-  Search(WorkerPool& pool, const LevelTraits& level, std::FILE* log)
-      : pool_(pool), level_(level), log_(log), grid_(coarseGrid(level)), started_(std::chrono::steady_clock::now()) {
+  Search(WorkerPool& pool, const LevelTraits& level, std::FILE* log, const SearchLimits& limits)
+      : pool_(pool),
+        level_(level),
+        log_(log),
+        limits_(limits),
+        grid_(coarseGrid(level)),
+        started_(std::chrono::steady_clock::now()) {
     result_.gridSize = grid_.size();
   }
 
   SearchResult run() {
     std::vector<std::vector<Shot>> states = {{}};
-    for (int depth = 1; depth <= level_.shots && !states.empty(); ++depth) {
+    const int deepest = limits_.maxShots > 0 ? std::min(limits_.maxShots, level_.shots) : level_.shots;
+    for (int depth = 1; depth <= deepest && !states.empty(); ++depth) {
+      if (depth > 1 && elapsed() >= limits_.deeperWithinSeconds) break;
       DepthSearched searched{states.size(), 0, 0};
       std::vector<Candidate> played = play(after(states, grid_));
       searched.coarse = played.size();
@@ -88,6 +95,8 @@ class Search {
   }
 
  private:
+  double elapsed() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count(); }
+
   size_t beamWidth() const { return std::clamp(kDepthBudget / std::max<size_t>(1, grid_.size()), kMinBeam, kMaxBeam); }
 
   static std::vector<std::vector<Shot>> after(const std::vector<std::vector<Shot>>& states,
@@ -114,7 +123,7 @@ class Search {
     for (const auto& c : played)
       if (c.result.won) {
         result_.solution = c.shots;
-        result_.firstWinSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        result_.firstWinSeconds = elapsed();
         return true;
       }
     return false;
@@ -168,6 +177,7 @@ class Search {
   WorkerPool& pool_;
   const LevelTraits& level_;
   std::FILE* log_;
+  const SearchLimits limits_;
   const std::vector<Shot> grid_;
   const std::chrono::steady_clock::time_point started_;
   SearchResult result_;
@@ -175,25 +185,28 @@ class Search {
 
 }  // namespace
 
-SearchResult beamSearch(WorkerPool& pool, const LevelTraits& level, std::FILE* log) {
-  return Search(pool, level, log).run();
+SearchResult beamSearch(WorkerPool& pool, const LevelTraits& level, std::FILE* log, const SearchLimits& limits) {
+  return Search(pool, level, log, limits).run();
 }
 
-std::string searchedForFewer(const SearchResult& r) {
+std::string searchedForFewer(const SearchResult& r, size_t par) {
   std::ostringstream s;
-  const size_t par = r.depths.size();
   if (par <= 1) {
-    s << r.singleWins << " of the " << r.gridSize << " single shots of the grid win";
+    s << "a single shot wins";
+    if (!r.depths.empty()) s << " (" << r.singleWins << " of the " << r.gridSize << " single shots of the grid)";
     return s.str();
   }
+  if (r.depths.empty()) return "no shorter win was looked for";
   const DepthSearched& first = r.depths.front();
   s << "every one of the " << first.coarse << " single shots of the grid and " << first.refined
     << " refined around the closest failed, so par >= 2";
-  for (size_t d = 1; d + 1 < par; ++d) {
+  const size_t below = std::min(par - 1, r.depths.size());
+  for (size_t d = 1; d < below; ++d) {
     const DepthSearched& k = r.depths[d];
     s << "; no win in " << d + 1 << " shots from the best " << k.states << " states after " << d << " (" << k.coarse
       << " grid shots, " << k.refined << " refined)";
   }
+  if (below + 1 < par) s << "; " << below + 1 << " to " << par - 1 << " shots not searched";
   return s.str();
 }
 

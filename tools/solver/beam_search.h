@@ -32,11 +32,21 @@ struct SearchResult {
   double firstWinSeconds = 0;
 };
 
-// Searches level with the pool's workers; progress lines go to log.
-SearchResult beamSearch(WorkerPool& pool, const LevelTraits& level, std::FILE* log);
+// How far a search may go: wins of at most maxShots shots (0: the level's
+// allowance); past the first depth, a new depth starts only while the
+// search has run less than deeperWithinSeconds.
+struct SearchLimits {
+  int maxShots = 0;
+  double deeperWithinSeconds = 1e300;
+};
 
-// How hard the search looked for a win in fewer shots than its par: the
-// text stored with the par.
-std::string searchedForFewer(const SearchResult& r);
+// Searches level with the pool's workers; progress lines go to log.
+SearchResult beamSearch(WorkerPool& pool, const LevelTraits& level, std::FILE* log, const SearchLimits& limits = {});
+
+// How hard the search looked for a win in fewer shots than par: the text
+// stored with the par. Every depth of r below par counts, so r may be the
+// search that found the par's win or one that found none below a par
+// known from elsewhere.
+std::string searchedForFewer(const SearchResult& r, size_t par);
 
 }  // namespace solver

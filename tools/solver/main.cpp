@@ -1,4 +1,5 @@
 // gorvanta-solver --level N [--jobs J] [--out FILE] [--source DIR]
+// gorvanta-solver --level N --par-only [--within S] [--jobs J] [--out FILE] [--source DIR]
 //
 // Finds a sequence of shots that wins a level within its shot allowance,
 // from nothing but the level's data: a beam search shot after shot (see
@@ -7,6 +8,12 @@
 // candidate. Writes the first win found as an input script whose header
 // holds its par (the fewest shots a win was found in) and how hard the
 // search looked for fewer, and ends with one line of the results table.
+//
+// With --par-only it starts from the solution already in FILE (default: the
+// level's stored one): it replays it, searches for a win in fewer shots
+// (every single shot of the grid at least; deeper only while under S
+// seconds, default 300), and rewrites FILE in place with its par line, the
+// solution kept unless a shorter win was found and replayed.
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,24 +41,43 @@ struct Options {
   std::string out;
   std::string source = GORVANTA_SOURCE_DIR;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+  bool parOnly = false;
+  double within = 300;
 };
 
 bool parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string a = argv[i], v = argv[i + 1];
-    if (a == "--level")
-      o.level = std::stoi(v);
-    else if (a == "--jobs")
-      o.jobs = static_cast<unsigned>(std::max(1, std::stoi(v)));
-    else if (a == "--out")
-      o.out = v;
-    else if (a == "--source")
-      o.source = v;
-    else
-      return false;
+  try {
+    for (int i = 1; i < argc; ++i) {
+      const std::string a = argv[i];
+      if (a == "--par-only") {
+        o.parOnly = true;
+        continue;
+      }
+      if (i + 1 >= argc) return false;
+      const std::string v = argv[++i];
+      if (a == "--level")
+        o.level = std::stoi(v);
+      else if (a == "--jobs")
+        o.jobs = static_cast<unsigned>(std::max(1, std::stoi(v)));
+      else if (a == "--out")
+        o.out = v;
+      else if (a == "--source")
+        o.source = v;
+      else if (a == "--within")
+        o.within = std::stod(v);
+      else
+        return false;
+    }
+  } catch (const std::exception&) {
+    return false;
   }
   if (o.out.empty()) o.out = o.source + "/levels/solutions/level" + std::to_string(o.level) + ".txt";
-  return o.level >= 1 && o.level <= 40 && (argc % 2) == 1;
+  return o.level >= 1 && o.level <= 40;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 void writeSolution(const Options& o, const solver::SearchResult& r) {
@@ -61,9 +87,7 @@ void writeSolution(const Options& o, const solver::SearchResult& r) {
 
 // The par stored beside the level's solution in the tree, as text.
 std::string storedPar(const Options& o) {
-  std::ifstream in(o.source + "/levels/solutions/level" + std::to_string(o.level) + ".txt");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto par = solver::readPar(text);
+  const auto par = solver::readPar(readFile(o.source + "/levels/solutions/level" + std::to_string(o.level) + ".txt"));
   return par ? std::to_string(*par) : "-";
 }
 
@@ -75,7 +99,60 @@ void printRow(const Options& o, const solver::LevelTraits& level, const solver::
   const std::string par = r.solution ? std::to_string(r.solution->size()) : "none";
   std::printf("| %d | %d | %s | %s | %.1f s | %zu | %.0f | %.0f | %s |\n", o.level, level.shots, par.c_str(),
               storedPar(o).c_str(), r.solution ? r.firstWinSeconds : seconds, r.candidates, rate, rate / o.jobs,
-              r.solution ? solver::searchedForFewer(r).c_str() : "no win found");
+              r.solution ? solver::searchedForFewer(r, r.solution->size()).c_str() : "no win found");
+}
+
+// Whether the game, playing shots as a script to its end, wins the level
+// with every one of them fired.
+bool winsWhole(solver::WorkerPool& pool, int level, const std::vector<solver::Shot>& shots) {
+  const solver::Playout p = solver::readPlayout(pool.eventLogs({shots}).front(), level);
+  return p.won && p.shotsFired == static_cast<int>(shots.size());
+}
+
+// --par-only: the stored solution kept, or replaced by a shorter win, with
+// its par line. 0 when the file was written, 1 when neither the stored
+// solution nor the search won.
+int settlePar(const Options& o, const solver::LevelTraits& level) {
+  const auto started = std::chrono::steady_clock::now();
+  const std::string stored = readFile(o.out);
+  const std::vector<solver::Shot> shots = solver::readShots(stored);
+  const fs::path work = solver::scratchRoot() / ("gorvanta-solver-" + std::to_string(::getpid()));
+  solver::WorkerPool pool(o.level, o.jobs, work);
+  const bool storedWins = !shots.empty() && winsWhole(pool, o.level, shots);
+  if (!storedWins) std::printf("level %d: the solution in %s does not win; searching afresh\n", o.level, o.out.c_str());
+  solver::SearchResult found;
+  if (!storedWins || shots.size() > 1) {
+    solver::SearchLimits limits;
+    limits.maxShots = storedWins ? static_cast<int>(shots.size()) - 1 : 0;
+    limits.deeperWithinSeconds = o.within;
+    found = solver::beamSearch(pool, level, stdout, limits);
+  }
+  // A win the search found is written only once the game has won with it
+  // as its file says.
+  if (found.solution && !winsWhole(pool, o.level, solver::readShots(solver::solutionFile(o.level, found)))) {
+    std::printf("level %d: the search's win did not replay; it is dropped\n", o.level);
+    found.solution.reset();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::string text;
+  size_t par = 0;
+  if (found.solution) {
+    text = solver::solutionFile(o.level, found);
+    par = found.solution->size();
+  } else if (storedWins) {
+    par = shots.size();
+    text = solver::withPar(stored, par, solver::searchedForFewer(found, par));
+  } else {
+    std::printf("level %d: no win, %s left as it was (%.1f s)\n", o.level, o.out.c_str(), seconds);
+    return 1;
+  }
+  std::ofstream(o.out) << text;
+  std::printf("level %d: par %zu, %s (stored %zu); %zu candidates in %.1f s on %u workers\n", o.level, par,
+              found.solution ? "a new solution" : "the stored solution kept", shots.size(), found.candidates, seconds,
+              o.jobs);
+  std::printf("| %d | %d | %zu | %zu | %.1f s | %zu | %s |\n", o.level, level.shots, par, shots.size(), seconds,
+              found.candidates, solver::searchedForFewer(found, par).c_str());
+  return 0;
 }
 
 }  // namespace
@@ -83,8 +160,14 @@ void printRow(const Options& o, const solver::LevelTraits& level, const solver::
 int main(int argc, char** argv) {
   Options o;
   if (!parse(argc, argv, o)) {
-    std::fprintf(stderr, "usage: gorvanta-solver --level N [--jobs J] [--out FILE] [--source DIR]\n");
+    std::fprintf(stderr,
+                 "usage: gorvanta-solver --level N [--par-only [--within S]] [--jobs J] [--out FILE] [--source DIR]\n");
     return 2;
+  }
+  if (o.parOnly) {
+    const solver::LevelTraits level = solver::readTraits(o.source, o.level);
+    if (level.countdown) solver::setShotSpacingMs(6000);
+    return settlePar(o, level);
   }
   const auto started = std::chrono::steady_clock::now();
   const solver::LevelTraits level = solver::readTraits(o.source, o.level);
@@ -96,6 +179,10 @@ int main(int argc, char** argv) {
     const fs::path work = solver::scratchRoot() / ("gorvanta-solver-" + std::to_string(::getpid()));
     solver::WorkerPool workers(o.level, o.jobs, work);
     found = solver::beamSearch(workers, level, stdout);
+    if (found.solution && !winsWhole(workers, o.level, solver::readShots(solver::solutionFile(o.level, found)))) {
+      std::printf("level %d: the search's win did not replay as its file says; nothing written\n", o.level);
+      found.solution.reset();
+    }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (found.solution) writeSolution(o, found);

@@ -7,8 +7,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "beam_search.h"
+#include "playout.h"
 
 namespace solver {
 
@@ -17,5 +19,13 @@ std::string solutionFile(int level, const SearchResult& found);
 
 // The par of a solution file's text; none when it holds no par line.
 std::optional<int> readPar(const std::string& text);
+
+// The shots of a solution file, each at the moment it names, with the tap
+// that follows a shot (a detonator's) belonging to it.
+std::vector<Shot> readShots(const std::string& text);
+
+// text with its par line replaced by (or, where it has none, given after
+// its first comment line) "# par N: searched".
+std::string withPar(const std::string& text, size_t par, const std::string& searched);
 
 }  // namespace solver

@@ -10,6 +10,7 @@
 
 #include "playout.h"
 #include "session_player.h"
+#include "solution_file.h"
 #include "worker_pool.h"
 
 namespace solver {
@@ -34,21 +35,9 @@ fs::path scratch(const std::string& what) {
 // The shots of a stored solution script.
 std::vector<Shot> storedSolution(int level) {
   std::ifstream in(kSource / "levels/solutions" / ("level" + std::to_string(level) + ".txt"));
-  std::vector<Shot> shots;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream s(line);
-    double t = 0;
-    std::string verb;
-    Shot shot;
-    if (!(s >> t >> verb)) continue;
-    if (verb == "shot" && s >> shot.angle >> shot.power) {
-      shot.at = t;
-      shots.push_back(shot);
-    } else if (verb == "tap" && !shots.empty() && s >> shots.back().tapX >> shots.back().tapY) {
-      shots.back().tapAfter = t - shots.back().at;  // a detonator's tap belongs to the shot before it
-    }
-  }
-  return shots;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return solver::readShots(text.str());
 }
 
 std::vector<int> levelsWithSolutions() {
