@@ -3,28 +3,39 @@
 // of the level for every candidate, in a process that lives on, ended once
 // the last shot has come to rest), the same session played to the script's
 // end as before, and a fresh game process per candidate. Each iteration
-// plays the same candidate every way.
+// plays the same candidate every way. SolverCandidates plays a few single
+// shots; SolverDeepCandidates, like the search's deeper candidates, the
+// level's stored winning shots and all of them but the last.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include "bench_levels.h"
 #include "session_player.h"
+#include "solution_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A few single shots across the range the solver's grid covers.
-const std::vector<std::vector<solver::Shot>> kCandidates = {
+const std::vector<std::vector<solver::Shot>> kSingleShots = {
     {{-30, 1.4}}, {{-60, 2.2}}, {{-10, 0.8}}, {{-85, 3.0}}, {{15, 1.6}}};
 
-void candidatesPerSecond(benchmark::State& state, int level) {
+std::vector<std::vector<solver::Shot>> deepCandidates(int level) {
+  std::vector<std::vector<solver::Shot>> c;
+  const std::vector<solver::Shot> stored = solver::readShots(bench::storedSolution(level));
+  if (!stored.empty()) c.push_back(stored);
+  if (stored.size() > 1) c.emplace_back(stored.begin(), stored.end() - 1);
+  return c;
+}
+
+void candidatesPerSecond(benchmark::State& state, int level, const std::vector<std::vector<solver::Shot>>& candidates) {
   const fs::path work = solver::scratchRoot() / ("gorvanta-bench-solver-" + std::to_string(::getpid()));
   solver::SessionPlayer session(level, work / "session");
   double atRest = 0, toQuit = 0, inProcess = 0;
   size_t next = 0;
   for (auto _ : state) {
-    const auto& shots = kCandidates[next++ % kCandidates.size()];
+    const auto& shots = candidates[next++ % candidates.size()];
     const double s =
         bench::seconds([&] { benchmark::DoNotOptimize(session.play(shots, solver::SessionPlayer::Ending::AtRest)); });
     const double q = bench::seconds([&] { benchmark::DoNotOptimize(session.play(shots)); });
@@ -45,9 +56,14 @@ void candidatesPerSecond(benchmark::State& state, int level) {
 }
 
 const bool registered = [] {
-  bench::registerPerLevel("SolverCandidates", candidatesPerSecond, [](benchmark::internal::Benchmark* b) {
+  const auto setup = [](benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-  });
+  };
+  bench::registerPerLevel(
+      "SolverCandidates", [](benchmark::State& s, int level) { candidatesPerSecond(s, level, kSingleShots); }, setup);
+  bench::registerPerLevel(
+      "SolverDeepCandidates",
+      [](benchmark::State& s, int level) { candidatesPerSecond(s, level, deepCandidates(level)); }, setup);
   return true;
 }();
 
