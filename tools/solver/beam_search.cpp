@@ -21,6 +21,8 @@ constexpr size_t kMinBeam = 3, kMaxBeam = 10;
 // of the coarse grid's spacing).
 constexpr size_t kRefined = 4;
 constexpr double kRefineSteps[] = {0.5, 0.25};
+// States the finer grid is played after, where nothing changed the world.
+constexpr size_t kDenseStates = 2;
 
 struct Candidate {
   std::vector<Shot> shots;
@@ -42,6 +44,10 @@ bool better(const Playout& a, const Playout& b) {
 // have most likely left the same world: the beam keeps the one that came
 // nearest a figure.
 auto worldKey(const Playout& p) { return std::make_tuple(p.figuresLeft, p.fencesStanding, p.score, p.piecesMoved); }
+
+bool sameShot(const Shot& a, const Shot& b) {
+  return a.angle == b.angle && a.power == b.power && a.at == b.at && a.wait == b.wait && a.tapAfter == b.tapAfter;
+}
 
 // Two candidates whose last shots lie within one coarse step of each other
 // after the same shots: refining around both would play much the same.
@@ -69,11 +75,13 @@ class Search {
   }
 
   SearchResult run() {
-    std::vector<std::vector<Shot>> states = {{}};
+    // The fresh start, as a play without shots: what a shot that changes
+    // nothing leaves.
+    std::vector<Candidate> states = play({{}});
     const int deepest = limits_.maxShots > 0 ? std::min(limits_.maxShots, level_.shots) : level_.shots;
     for (int depth = 1; depth <= deepest && !states.empty(); ++depth) {
       if (depth > 1 && elapsed() >= limits_.deeperWithinSeconds) break;
-      DepthSearched searched{states.size(), 0, 0};
+      DepthSearched searched{states.size(), 0, 0, 0};
       std::vector<Candidate> played = play(after(states, grid_));
       searched.coarse = played.size();
       if (depth == 1)
@@ -84,9 +92,15 @@ class Search {
         searched.refined += finer.size();
         played.insert(played.end(), finer.begin(), finer.end());
       }
+      if (!won(played) && !changedAnything(played, states)) {
+        const size_t from = std::min(states.size(), kDenseStates);
+        std::vector<Candidate> dense = play(after({states.begin(), states.begin() + from}, denseGrid(level_)));
+        searched.dense = dense.size();
+        played.insert(played.end(), dense.begin(), dense.end());
+      }
       result_.depths.push_back(searched);
-      std::fprintf(log_, "depth %d: %zu states x %zu grid shots, %zu refined; %zu candidates so far\n", depth,
-                   searched.states, grid_.size(), searched.refined, result_.candidates);
+      std::fprintf(log_, "depth %d: %zu states x %zu grid shots, %zu refined, %zu finer; %zu candidates so far\n",
+                   depth, searched.states, grid_.size(), searched.refined, searched.dense, result_.candidates);
       std::fflush(log_);
       if (won(played)) break;
       states = bestStates(played, depth, beamWidth());
@@ -99,15 +113,26 @@ class Search {
 
   size_t beamWidth() const { return std::clamp(kDepthBudget / std::max<size_t>(1, grid_.size()), kMinBeam, kMaxBeam); }
 
-  static std::vector<std::vector<Shot>> after(const std::vector<std::vector<Shot>>& states,
-                                              const std::vector<Shot>& shots) {
+  static std::vector<std::vector<Shot>> after(const std::vector<Candidate>& states, const std::vector<Shot>& shots) {
     std::vector<std::vector<Shot>> out;
     for (const auto& s : states)
       for (const Shot& shot : shots) {
-        out.push_back(s);
+        out.push_back(s.shots);
         out.back().push_back(shot);
       }
     return out;
+  }
+
+  // Whether any play left a world other than the one its shots before it
+  // had left.
+  static bool changedAnything(const std::vector<Candidate>& played, const std::vector<Candidate>& states) {
+    for (const auto& c : played) {
+      const auto parent = std::find_if(states.begin(), states.end(), [&](const Candidate& s) {
+        return std::equal(s.shots.begin(), s.shots.end(), c.shots.begin(), c.shots.end() - 1, sameShot);
+      });
+      if (parent == states.end() || worldKey(parent->result) != worldKey(c.result)) return true;
+    }
+    return false;
   }
 
   std::vector<Candidate> play(const std::vector<std::vector<Shot>>& lists) {
@@ -140,12 +165,12 @@ class Search {
   }
 
   // The best play of each world left, for the count best worlds.
-  static std::vector<std::vector<Shot>> bestStates(const std::vector<Candidate>& played, int depth, size_t count) {
-    std::vector<std::vector<Shot>> out;
+  static std::vector<Candidate> bestStates(const std::vector<Candidate>& played, int depth, size_t count) {
+    std::vector<Candidate> out;
     std::set<decltype(worldKey(Playout{}))> seen;
     for (const Candidate* c : ranked(played, static_cast<size_t>(depth))) {
       if (out.size() == count) break;
-      if (seen.insert(worldKey(c->result)).second) out.push_back(c->shots);
+      if (seen.insert(worldKey(c->result)).second) out.push_back(*c);
     }
     return out;
   }
@@ -199,12 +224,16 @@ std::string searchedForFewer(const SearchResult& r, size_t par) {
   if (r.depths.empty()) return "no shorter win was looked for";
   const DepthSearched& first = r.depths.front();
   s << "every one of the " << first.coarse << " single shots of the grid and " << first.refined
-    << " refined around the closest failed, so par >= 2";
+    << " refined around the closest";
+  if (first.dense > 0) s << " and " << first.dense << " on a finer grid";
+  s << " failed, so par >= 2";
   const size_t below = std::min(par - 1, r.depths.size());
   for (size_t d = 1; d < below; ++d) {
     const DepthSearched& k = r.depths[d];
     s << "; no win in " << d + 1 << " shots from the best " << k.states << " states after " << d << " (" << k.coarse
-      << " grid shots, " << k.refined << " refined)";
+      << " grid shots, " << k.refined << " refined";
+    if (k.dense > 0) s << ", " << k.dense << " on a finer grid";
+    s << ")";
   }
   if (below + 1 < par) s << "; " << below + 1 << " to " << par - 1 << " shots not searched";
   return s.str();

@@ -22,6 +22,7 @@ struct DepthSearched {
   size_t states = 0;   // the states the beam carried into it (1: the fresh start)
   size_t coarse = 0;   // grid shots played after them
   size_t refined = 0;  // shots refined around the closest
+  size_t dense = 0;    // shots of the finer grid, where nothing else changed the world
 };
 
 struct SearchResult {

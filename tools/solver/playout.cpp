@@ -109,6 +109,7 @@ Playout readPlayout(const std::string& events, int level) {
   Playout out;
   nlohmann::json first;
   std::vector<Spot> lastShotBlasts;
+  int lastShotsLeft = -1;
   std::istringstream lines(events);
   for (std::string line; std::getline(lines, line);) {
     auto j = nlohmann::json::parse(line, nullptr, false);
@@ -116,7 +117,10 @@ Playout readPlayout(const std::string& events, int level) {
     const std::string event = j.value("event", "");
     if (event == "outcome" && j.value("result", "") != "lost" && j.value("level", 0) == level) out.won = true;
     if (event == "score") out.score = j.value("value", 0);
-    if (event == "fire") {
+    // A potato a pipe passes on is fired again with no shot counted: the
+    // same shot, as the shots left tell.
+    if (event == "fire" && j.value("shotsLeft", -1) != lastShotsLeft) {
+      lastShotsLeft = j.value("shotsLeft", -1);
       out.shotsFired++;
       lastShotBlasts.clear();
     }

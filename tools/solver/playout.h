@@ -34,7 +34,7 @@ struct Playout {
   // How near the last shot's blasts came to a figure left standing, in
   // stage px: a near miss is worth refining.
   int nearestMissPx = kNoMissPx;
-  int shotsFired = 0;
+  int shotsFired = 0;  // shots of the gun (a potato a pipe passes on is the same shot)
   bool operator==(const Playout&) const = default;
 };
 

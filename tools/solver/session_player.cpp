@@ -61,7 +61,7 @@ bool cameToRest(engine::Engine& engine, size_t shots) {
 }
 
 void playToRest(engine::HeadlessSession& session, const std::vector<Shot>& shots) {
-  const double watchFrom = shots.empty() ? 0 : shotMs(shots, shots.size() - 1) + kRestAfterShotMs;
+  const double watchFrom = (shots.empty() ? kFirstShotMs : shotMs(shots, shots.size() - 1)) + kRestAfterShotMs;
   for (int frame = 0; session.frame(); ++frame) {
     if (session.engine().now() < watchFrom || frame % kRestCheckFrames != 0) continue;
     if (cameToRest(session.engine(), shots.size())) {

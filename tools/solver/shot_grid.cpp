@@ -64,6 +64,15 @@ std::vector<Shot> coarseGrid(const LevelTraits& level) {
   return timed(plain, waits, taps, level);
 }
 
+std::vector<Shot> denseGrid(const LevelTraits& level) {
+  std::vector<double> angles = steps(kLowestBackward, kLowestForward, kAngleStep / 5);
+  std::reverse(angles.begin(), angles.end());
+  std::vector<Shot> out;
+  for (double a : angles)
+    for (double p : steps(kMinPower, kMaxPower, kPowerStep / 2)) out.push_back({facing(a, level), p});
+  return out;
+}
+
 std::vector<Shot> around(const Shot& s, double step, const LevelTraits& level) {
   const double da = kAngleStep * step, dp = kPowerStep * step;
   std::vector<Shot> near;

@@ -19,6 +19,11 @@ inline constexpr double kAngleStep = 5, kPowerStep = 0.2;
 
 std::vector<Shot> coarseGrid(const LevelTraits& level);
 
+// Every direction and power again on a grid five times finer in angle and
+// twice in power, fired at once and untapped: for a level where nothing on
+// the coarse grid changed the world at all (a narrow opening to shoot into).
+std::vector<Shot> denseGrid(const LevelTraits& level);
+
 // Shots around s, spaced by step times the coarse grid's own spacing, in
 // angle and power and, where they apply, in the moment of firing and of
 // the tap; s itself is not among them.
