@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -79,6 +80,7 @@ class Search {
     // nothing leaves.
     std::vector<Candidate> states = play({{}});
     const int deepest = limits_.maxShots > 0 ? std::min(limits_.maxShots, level_.shots) : level_.shots;
+    int stalled = 0;
     for (int depth = 1; depth <= deepest && !states.empty(); ++depth) {
       if (depth > 1 && elapsed() >= limits_.deeperWithinSeconds) break;
       DepthSearched searched{states.size(), 0, 0, 0};
@@ -92,15 +94,22 @@ class Search {
         searched.refined += finer.size();
         played.insert(played.end(), finer.begin(), finer.end());
       }
-      if (!won(played) && !changedAnything(played, states)) {
+      // A depth at which no figure fell, after one at which none fell
+      // either, is stuck too: the way on may be a narrow one.
+      const bool noneFell = fewestFigures(played) >= fewestFigures(states);
+      stalled = noneFell ? stalled + 1 : 0;
+      if (!won(played) && (stalled >= 2 || !changedAnything(played, states))) {
         const size_t from = std::min(states.size(), kDenseStates);
         std::vector<Candidate> dense = play(after({states.begin(), states.begin() + from}, denseGrid(level_)));
         searched.dense = dense.size();
         played.insert(played.end(), dense.begin(), dense.end());
       }
       result_.depths.push_back(searched);
-      std::fprintf(log_, "depth %d: %zu states x %zu grid shots, %zu refined, %zu finer; %zu candidates so far\n",
-                   depth, searched.states, grid_.size(), searched.refined, searched.dense, result_.candidates);
+      std::fprintf(log_,
+                   "depth %d: %zu states x %zu grid shots, %zu refined, %zu finer; %zu candidates so far; "
+                   "fewest figures left %d\n",
+                   depth, searched.states, grid_.size(), searched.refined, searched.dense, result_.candidates,
+                   fewestFigures(played));
       std::fflush(log_);
       if (won(played)) break;
       states = bestStates(played, depth, beamWidth());
@@ -121,6 +130,14 @@ class Search {
         out.back().push_back(shot);
       }
     return out;
+  }
+
+  // The fewest figures any of the plays left standing.
+  static int fewestFigures(const std::vector<Candidate>& plays) {
+    int fewest = std::numeric_limits<int>::max();
+    for (const auto& c : plays)
+      if (c.result.figuresLeft >= 0) fewest = std::min(fewest, c.result.figuresLeft);
+    return fewest;
   }
 
   // Whether any play left a world other than the one its shots before it
