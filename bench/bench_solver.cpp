@@ -1,8 +1,9 @@
 // The solver's candidates per second on one core, three ways in the same
-// run: a worker's in-process session as the search plays it (a fresh start
-// of the level for every candidate, in a process that lives on, ended once
-// the last shot has come to rest), the same session played to the script's
-// end as before, and a fresh game process per candidate. Each iteration
+// run: a worker's in-process session as the search plays and reads it (a
+// fresh start of the level for every candidate, in a process that lives
+// on, ended once the last shot has come to rest), the same session played
+// to the script's end and read whole as before, and a fresh game process
+// per candidate. Each iteration
 // plays the same candidate every way. SolverCandidates plays a few single
 // shots; SolverDeepCandidates, like the search's deeper candidates, the
 // level's stored winning shots and all of them but the last.
@@ -36,9 +37,11 @@ void candidatesPerSecond(benchmark::State& state, int level, const std::vector<s
   size_t next = 0;
   for (auto _ : state) {
     const auto& shots = candidates[next++ % candidates.size()];
-    const double s =
-        bench::seconds([&] { benchmark::DoNotOptimize(session.play(shots, solver::SessionPlayer::Ending::AtRest)); });
-    const double q = bench::seconds([&] { benchmark::DoNotOptimize(session.play(shots)); });
+    const double s = bench::seconds([&] { benchmark::DoNotOptimize(session.playout(shots)); });
+    const double q = bench::seconds([&] {
+      benchmark::DoNotOptimize(
+          solver::readPlayout(session.play(shots, solver::SessionPlayer::Ending::AtQuit, false), level));
+    });
     const double p = bench::seconds(
         [&] { benchmark::DoNotOptimize(solver::playInFreshProcess(GORVANTA_BINARY, level, shots, work / "fresh")); });
     state.SetIterationTime(s);

@@ -10,7 +10,7 @@
 #       Gives every stored solution (default DIR levels/solutions) its par
 #       line in place: each is replayed, every single shot of the grid is
 #       tried and deeper searches for fewer shots run while a level has had
-#       less than S seconds (default 300); a solution is replaced only by a
+#       less than S seconds (default 180); a solution is replaced only by a
 #       shorter win the game has replayed. Logs and the table go to
 #       /tmp/gorvanta-par unless --out says otherwise.
 #
@@ -23,7 +23,7 @@ parallel=""
 out=""
 levels="$(seq 1 40)"
 parOnly=0
-within=300
+within=180
 solutions="$root/levels/solutions"
 usage() {
   echo "usage: solve-all.sh [--par-only [--within S] [--solutions DIR]] [--jobs J] [--parallel P] [--out DIR] [--levels \"1 2 3\"]" >&2

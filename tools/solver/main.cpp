@@ -12,7 +12,7 @@
 // With --par-only it starts from the solution already in FILE (default: the
 // level's stored one): it replays it, searches for a win in fewer shots
 // (every single shot of the grid at least; deeper only while under S
-// seconds, default 300), and rewrites FILE in place with its par line, the
+// seconds, default 180), and rewrites FILE in place with its par line, the
 // solution kept unless a shorter win was found and replayed.
 #include <unistd.h>
 
@@ -42,7 +42,7 @@ struct Options {
   std::string source = GORVANTA_SOURCE_DIR;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   bool parOnly = false;
-  double within = 300;
+  double within = 180;
 };
 
 bool parse(int argc, char** argv, Options& o) {

@@ -18,13 +18,15 @@ double shotMs(const std::vector<Shot>& shots, size_t i) {
   return shots[i].at >= 0 ? shots[i].at : kFirstShotMs + static_cast<double>(i) * g_spacingMs + shots[i].wait;
 }
 
-std::string scriptFor(const std::vector<Shot>& shots, bool withDump) {
+double firstDumpMs(const std::vector<Shot>& shots) { return shots.empty() ? kFirstShotMs : shotMs(shots, 0); }
+
+std::string scriptFor(const std::vector<Shot>& shots, bool withDump, bool firstDump) {
   std::ostringstream s;
   s.precision(6);
   double last = kFirstShotMs;
   // The world as the first shot finds it: what the shots moved is counted
   // against it.
-  if (withDump) s << (shots.empty() ? last : shotMs(shots, 0)) << " dump -\n";
+  if (withDump && firstDump) s << firstDumpMs(shots) << " dump -\n";
   for (size_t i = 0; i < shots.size(); ++i) {
     last = shotMs(shots, i);
     s << last << " shot " << shots[i].angle << " " << shots[i].power << "\n";
@@ -105,9 +107,20 @@ int nearestMiss(const std::vector<Spot>& blasts, const nlohmann::json& display) 
 }
 }  // namespace
 
-Playout readPlayout(const std::string& events, int level) {
+nlohmann::json firstDisplay(const std::string& events) {
+  std::istringstream lines(events);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("\"dump\"") == std::string::npos) continue;
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_discarded() && j.value("event", "") == "dump" && j["state"].contains("display"))
+      return j["state"]["display"];
+  }
+  return nullptr;
+}
+
+Playout readPlayout(const std::string& events, int level, const nlohmann::json* before) {
   Playout out;
-  nlohmann::json first;
+  nlohmann::json first = before ? *before : nlohmann::json();
   std::vector<Spot> lastShotBlasts;
   int lastShotsLeft = -1;
   std::istringstream lines(events);

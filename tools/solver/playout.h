@@ -2,6 +2,7 @@
 // the event log tells it.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,19 @@ void setShotSpacingMs(double ms);
 double shotMs(const std::vector<Shot>& shots, size_t i);
 
 // The input script of a shot list; it ends the run itself with a quit. The
-// solver's own runs also dump the state at the end, to count the figures left.
-std::string scriptFor(const std::vector<Shot>& shots, bool withDump = false);
+// solver's own runs also dump the state at the end, to count the figures
+// left, and (unless firstDump is false) as the first shot finds it.
+std::string scriptFor(const std::vector<Shot>& shots, bool withDump = false, bool firstDump = true);
 
-// Reads a play-through of level from its event log (JSON lines).
-Playout readPlayout(const std::string& events, int level);
+// When the world is dumped as the first shot of the list finds it.
+double firstDumpMs(const std::vector<Shot>& shots);
+
+// Reads a play-through of level from its event log (JSON lines). before is
+// the display as the first shot found it, where the log holds no dump of
+// that moment.
+Playout readPlayout(const std::string& events, int level, const nlohmann::json* before = nullptr);
+
+// The display of the first dump in an event log; null when there is none.
+nlohmann::json firstDisplay(const std::string& events);
 
 }  // namespace solver

@@ -89,7 +89,7 @@ SessionPlayer::~SessionPlayer() {
   fs::remove_all(work_, ec);
 }
 
-std::string SessionPlayer::play(const std::vector<Shot>& shots, Ending ending) {
+std::string SessionPlayer::play(const std::vector<Shot>& shots, Ending ending, bool firstDump) {
   const fs::path data = work_ / "data";
   const fs::path events = work_ / "events.jsonl";
   fs::remove_all(data);
@@ -99,7 +99,7 @@ std::string SessionPlayer::play(const std::vector<Shot>& shots, Ending ending) {
   o.dataDir = data.string();
   o.events = events.string();
   try {
-    engine::HeadlessSession session(o, app::gameHooks(), engine::parseScriptText(scriptFor(shots, true)));
+    engine::HeadlessSession session(o, app::gameHooks(), engine::parseScriptText(scriptFor(shots, true, firstDump)));
     if (ending == Ending::AtRest)
       playToRest(session, shots);
     else
@@ -110,6 +110,14 @@ std::string SessionPlayer::play(const std::vector<Shot>& shots, Ending ending) {
     std::fprintf(stderr, "gorvanta-solver: %s\n", e.what());
   }
   return readFile(events);
+}
+
+Playout SessionPlayer::playout(const std::vector<Shot>& shots) {
+  const auto known = before_.find(firstDumpMs(shots));
+  if (known != before_.end()) return readPlayout(play(shots, Ending::AtRest, false), level_, &known->second);
+  const std::string log = play(shots, Ending::AtRest);
+  if (auto display = firstDisplay(log); !display.is_null()) before_.emplace(firstDumpMs(shots), std::move(display));
+  return readPlayout(log, level_);
 }
 
 std::string playInFreshProcess(const std::string& gameBinary, int level, const std::vector<Shot>& shots,

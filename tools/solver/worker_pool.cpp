@@ -74,13 +74,8 @@ void writeText(FILE* out, const std::string& text) {
     SessionPlayer player(level, dir);
     char kind = 0;
     std::vector<Shot> shots;
-    while (readRequest(requests, kind, shots)) {
-      // Only whole logs are compared with a game process's; a playout is
-      // ranked, and its play may end once the last shot has come to rest.
-      const std::string log =
-          player.play(shots, kind == 'l' ? SessionPlayer::Ending::AtQuit : SessionPlayer::Ending::AtRest);
-      writeText(answers, kind == 'l' ? log : encode(readPlayout(log, level)));
-    }
+    while (readRequest(requests, kind, shots))
+      writeText(answers, kind == 'l' ? player.play(shots) : encode(player.playout(shots)));
   }
   std::fflush(nullptr);
   ::_exit(0);
