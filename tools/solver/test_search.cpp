@@ -90,4 +90,17 @@ TEST(SolverSearch, TurnsTheArrowPastUprightWhereTheFiguresAreBehindTheGun) {
                           [](const solver::Shot& shot) { return shot.angle < -90; }));
 }
 
+// Level 33's gun sits behind a wall: only a shot into a pipe's mouth, a
+// degree or so wide, reaches the figures, and the pipe fires the same
+// potato on. No shot of the coarse grid changes anything there, so the
+// finer grid must be played; the pipe's second firing is no second shot.
+TEST(SolverSearch, FindsANarrowOpeningOnTheFinerGridAndCountsAPipesPotatoAsOneShot) {
+  const Solved s = solve(33);
+  ASSERT_TRUE(s.search.solution);
+  EXPECT_TRUE(s.replay.won);
+  EXPECT_EQ(s.replay.shotsFired, static_cast<int>(s.search.solution->size()));
+  EXPECT_EQ(s.par, static_cast<int>(s.search.solution->size()));
+  EXPECT_GT(s.search.depths.front().dense, 0u);
+}
+
 }  // namespace
