@@ -37,11 +37,23 @@ void candidatesPerSecond(benchmark::State& state, int level, const std::vector<s
   size_t next = 0;
   for (auto _ : state) {
     const auto& shots = candidates[next++ % candidates.size()];
-    const double s = bench::seconds([&] { benchmark::DoNotOptimize(session.playout(shots)); });
-    const double q = bench::seconds([&] {
-      benchmark::DoNotOptimize(
-          solver::readPlayout(session.play(shots, solver::SessionPlayer::Ending::AtQuit, false), level));
-    });
+    // The way played second runs faster, on what the first left in the
+    // caches: the two take turns at going first.
+    const auto now = [&] { return bench::seconds([&] { benchmark::DoNotOptimize(session.playout(shots)); }); };
+    const auto before = [&] {
+      return bench::seconds([&] {
+        benchmark::DoNotOptimize(
+            solver::readPlayout(session.play(shots, solver::SessionPlayer::Ending::AtQuit, false), level));
+      });
+    };
+    double s = 0, q = 0;
+    if (next % 2 == 0) {
+      s = now();
+      q = before();
+    } else {
+      q = before();
+      s = now();
+    }
     const double p = bench::seconds(
         [&] { benchmark::DoNotOptimize(solver::playInFreshProcess(GORVANTA_BINARY, level, shots, work / "fresh")); });
     state.SetIterationTime(s);
