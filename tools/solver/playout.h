@@ -2,6 +2,7 @@
 // the event log tells it.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,18 @@ struct Shot {
   double tapX = 0, tapY = 0;
 };
 
+inline constexpr int kNoMissPx = 100000;  // no blast, or no figure left
+
 struct Playout {
   bool won = false;
   int score = 0;
   int figuresLeft = -1;    // -1: unknown (the run failed)
   int fencesStanding = 0;  // fences still in place: breaking one opens a way
-  int shotsFired = 0;
+  int piecesMoved = 0;     // loose pieces the shots moved or removed
+  // How near the last shot's blasts came to a figure left standing, in
+  // stage px: a near miss is worth refining.
+  int nearestMissPx = kNoMissPx;
+  int shotsFired = 0;  // shots of the gun (a potato a pipe passes on is the same shot)
   bool operator==(const Playout&) const = default;
 };
 
@@ -42,11 +49,23 @@ inline constexpr double kSettleMs = 12000;
 double shotSpacingMs();
 void setShotSpacingMs(double ms);
 
-// The input script of a shot list; it ends the run itself with a quit. The
-// solver's own runs also dump the state at the end, to count the figures left.
-std::string scriptFor(const std::vector<Shot>& shots, bool withDump = false);
+// When the i-th shot of the list is fired, in virtual ms.
+double shotMs(const std::vector<Shot>& shots, size_t i);
 
-// Reads a play-through of level from its event log (JSON lines).
-Playout readPlayout(const std::string& events, int level);
+// The input script of a shot list; it ends the run itself with a quit. The
+// solver's own runs also dump the state at the end, to count the figures
+// left, and (unless firstDump is false) as the first shot finds it.
+std::string scriptFor(const std::vector<Shot>& shots, bool withDump = false, bool firstDump = true);
+
+// When the world is dumped as the first shot of the list finds it.
+double firstDumpMs(const std::vector<Shot>& shots);
+
+// Reads a play-through of level from its event log (JSON lines). before is
+// the display as the first shot found it, where the log holds no dump of
+// that moment.
+Playout readPlayout(const std::string& events, int level, const nlohmann::json* before = nullptr);
+
+// The display of the first dump in an event log; null when there is none.
+nlohmann::json firstDisplay(const std::string& events);
 
 }  // namespace solver

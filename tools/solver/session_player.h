@@ -6,6 +6,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,26 @@ class SessionPlayer {
   SessionPlayer(const SessionPlayer&) = delete;
   SessionPlayer& operator=(const SessionPlayer&) = delete;
 
-  // The event log (JSON lines) of one play-through from a fresh start.
-  std::string play(const std::vector<Shot>& shots);
+  // How far a play goes: to the script's own end, as a game process plays
+  // it, or only until the last shot has come to rest.
+  enum class Ending { AtQuit, AtRest };
+  // The event log (JSON lines) of one play-through from a fresh start. Ended
+  // at rest, the log closes with a dump of that moment: where every body
+  // sleeps, the gun is free and no outcome is pending, the rest of the
+  // script could change nothing but by a timer still running.
+  // Without firstDump, the world is not dumped as the first shot finds it
+  // (the caller knows it already).
+  std::string play(const std::vector<Shot>& shots, Ending ending = Ending::AtQuit, bool firstDump = true);
+
+  // What came of a play ended at rest, as the search ranks it. Every play
+  // starts from the same fresh level, so the world as a first shot finds it
+  // depends only on when that shot goes: it is dumped once for each such
+  // moment and kept.
+  Playout playout(const std::vector<Shot>& shots);
 
  private:
   int level_;
+  std::map<double, nlohmann::json> before_;
   std::filesystem::path work_;
 };
 

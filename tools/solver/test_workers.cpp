@@ -10,7 +10,16 @@
 
 #include "playout.h"
 #include "session_player.h"
+#include "solution_file.h"
 #include "worker_pool.h"
+
+namespace solver {
+// Failures show what each playout says.
+void PrintTo(const Playout& p, std::ostream* os) {
+  *os << "{won " << p.won << ", score " << p.score << ", figures " << p.figuresLeft << ", fences " << p.fencesStanding
+      << ", moved " << p.piecesMoved << ", miss " << p.nearestMissPx << " px, fired " << p.shotsFired << "}";
+}
+}  // namespace solver
 
 namespace {
 
@@ -26,21 +35,9 @@ fs::path scratch(const std::string& what) {
 // The shots of a stored solution script.
 std::vector<Shot> storedSolution(int level) {
   std::ifstream in(kSource / "levels/solutions" / ("level" + std::to_string(level) + ".txt"));
-  std::vector<Shot> shots;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream s(line);
-    double t = 0;
-    std::string verb;
-    Shot shot;
-    if (!(s >> t >> verb)) continue;
-    if (verb == "shot" && s >> shot.angle >> shot.power) {
-      shot.at = t;
-      shots.push_back(shot);
-    } else if (verb == "tap" && !shots.empty() && s >> shots.back().tapX >> shots.back().tapY) {
-      shots.back().tapAfter = t - shots.back().at;  // a detonator's tap belongs to the shot before it
-    }
-  }
-  return shots;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return solver::readShots(text.str());
 }
 
 std::vector<int> levelsWithSolutions() {
@@ -104,6 +101,23 @@ TEST(SolverWorkers, PlayoutsComeBackInOrderFromSeveralWorkers) {
     EXPECT_GE(playouts[i].figuresLeft, 0) << "candidate " << i;
   }
   EXPECT_TRUE(playouts.back().won);
+}
+
+// The search ranks plays that end once their last shot has come to rest;
+// each must tell what the whole play to the script's end tells.
+TEST(SolverWorkers, APlayEndedAtRestTellsWhatTheWholePlayTells) {
+  for (int level : levelsWithSolutions()) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const auto solution = storedSolution(level);
+    const std::vector<std::vector<Shot>> candidates = {
+        solution, {solution.front()}, {solution.begin(), solution.end() - 1}, {{-45, 1.0}}};
+    solver::WorkerPool pool(level, 2, scratch("rest"));
+    const auto atRest = pool.playAll(candidates);
+    const auto logs = pool.eventLogs(candidates);
+    for (size_t i = 0; i < candidates.size(); ++i)
+      EXPECT_EQ(atRest[i], solver::readPlayout(logs[i], level)) << "candidate " << i;
+    EXPECT_TRUE(atRest.front().won);
+  }
 }
 
 }  // namespace

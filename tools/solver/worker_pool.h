@@ -19,14 +19,20 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // What came of each shot list, in order; spread over the workers. A
-  // worker that has died leaves its candidates as failed runs.
+  // What came of each shot list, in order; spread over the workers. The
+  // candidate a worker dies playing is a failed run, and the worker is
+  // replaced.
   std::vector<Playout> playAll(const std::vector<std::vector<Shot>>& candidates);
   // The raw event logs, for checking the sessions against fresh processes.
   std::vector<std::string> eventLogs(const std::vector<std::vector<Shot>>& candidates);
 
  private:
   struct Worker;
+  std::unique_ptr<Worker> spawn(unsigned index);
+  void end(Worker& w);
+  // Starts a new worker for every one that died; false when there was none
+  // or none could be started.
+  bool replaceDead();
   std::vector<std::string> ask(const std::vector<std::vector<Shot>>& candidates, bool wholeLog);
 
   int level_;
