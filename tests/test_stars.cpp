@@ -34,9 +34,11 @@ class Stars : public GameFixture {
 };
 
 const std::vector<std::string> kThree = {"star_on.png", "star_on.png", "star_on.png"};
+const std::vector<std::string> kTwo = {"star_on.png", "star_on.png", "star_off.png"};
 const std::vector<std::string> kOne = {"star_on.png", "star_off.png", "star_off.png"};
 
-TEST_F(Stars, AWinEarnsStarsFromTheShotsLeftAndKeepsTheBest) {
+// Level 1's par is one shot: a win in it earns three stars, one more shot two.
+TEST_F(Stars, AWinEarnsStarsByParAndKeepsTheBest) {
   struct Case {
     const char* what;
     const char* stored;  // "results" before the run
@@ -46,10 +48,11 @@ TEST_F(Stars, AWinEarnsStarsFromTheShotsLeftAndKeepsTheBest) {
     const char* kept;
   } cases[] = {
       {"first shot: half the shots left", "", "1100 shot -80 2.2\n", 11000, 3, "level1Score=11000\nlevel1Stars=3\n"},
-      {"the last shot", "", "1100 shot -20 0.7\n10100 shot -80 2.2\n", 21000, 1, "level1Score=10000\nlevel1Stars=1\n"},
+      {"one shot over par", "", "1100 shot -20 0.7\n10100 shot -80 2.2\n", 21000, 2,
+       "level1Score=10000\nlevel1Stars=2\n"},
       {"worse than the best: the best stays", "level1Score=11000\nlevel1Stars=3\n",
-       "1100 shot -20 0.7\n10100 shot -80 2.2\n", 21000, 1, "level1Score=11000\nlevel1Stars=3\n"},
-      {"more stars, lower score: each best kept", "level1Score=50000\nlevel1Stars=1\n", "1100 shot -80 2.2\n", 11000, 3,
+       "1100 shot -20 0.7\n10100 shot -80 2.2\n", 21000, 2, "level1Score=11000\nlevel1Stars=3\n"},
+      {"more stars, lower score: each best kept", "level1Score=50000\nlevel1Stars=2\n", "1100 shot -80 2.2\n", 11000, 3,
        "level1Score=50000\nlevel1Stars=3\n"},
   };
   for (const auto& c : cases) {
@@ -64,7 +67,7 @@ TEST_F(Stars, AWinEarnsStarsFromTheShotsLeftAndKeepsTheBest) {
     ASSERT_EQ(outcome.size(), 1u);
     EXPECT_EQ(outcome[0]["result"], "won");
     EXPECT_EQ(outcome[0]["stars"], c.stars);
-    EXPECT_EQ(starImages(dump(), "star"), c.stars == 3 ? kThree : kOne);
+    EXPECT_EQ(starImages(dump(), "star"), c.stars == 3 ? kThree : kTwo);
     EXPECT_EQ(results(), c.kept);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "results.saving"));
   }
