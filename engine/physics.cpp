@@ -95,6 +95,11 @@ void Body::setType(BodyType t) {
 void Body::setSensor(bool s) {
   sensor_ = s;
   for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(s);
+  // A sensor's contacts hold no points, and a contact between bodies at rest
+  // is not computed again until one of them wakes: carried into the solver
+  // as it stands, it would have no points. Each contact of the body sits
+  // out until it is next computed, which enables it again.
+  for (b2ContactEdge* edge = body_->GetContactList(); edge; edge = edge->next) edge->contact->SetEnabled(false);
 }
 
 void Body::applyLinearImpulse(double ix, double iy) {
