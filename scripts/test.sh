@@ -20,7 +20,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The sanitizer tree builds only what its tests run (no benchmarks).
 GORVANTA_TARGETS="gorvanta gorvanta_tests gorvanta-solver gorvanta_solver_tests" \
   bash "$root/scripts/build.sh" build-asan -DGORVANTA_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-(cd "$root/build-asan" && ctest --output-on-failure -j"$jobs")
+# The solver's searches (minutes of play each, under the sanitizers ten
+# times that) test what the search finds; the sanitizers check the game's
+# code, which every other test here plays, the solver's workers included.
+(cd "$root/build-asan" && ctest --output-on-failure -j"$jobs" -E '^Solver(Search)?[.]')
 
 bash "$root/scripts/fuzz.sh" "${GORVANTA_FUZZ_SECONDS:-5}"
 
