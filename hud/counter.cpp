@@ -40,14 +40,13 @@ struct ShotsModule {
 };
 struct TimeoutModule {
   Counter counter{kTimeout};
+  bool onStage = false;  // its frame is put on the stage at its first use
 };
 
 }  // namespace
 
 Counter::Counter(const CounterStyle& style) : style_(style) {
-  if (!style_.framedOnStage) return;
-  makeGroup();
-  engine::Engine::current().stage()->insert(group_);
+  if (style_.framedOnStage) makeGroup();
 }
 
 engine::GroupPtr Counter::init() {
@@ -115,8 +114,19 @@ engine::GroupPtr Counter::liveGroup() {
   return group_;
 }
 
-Counter& score() { return engine::Engine::current().module<ScoreModule>().counter; }
-Counter& shots() { return engine::Engine::current().module<ShotsModule>().counter; }
-Counter& timeout() { return engine::Engine::current().module<TimeoutModule>().counter; }
+Counter& score(engine::Engine& eng) { return eng.module<ScoreModule>().counter; }
+Counter& shots(engine::Engine& eng) { return eng.module<ShotsModule>().counter; }
+Counter& timeout(engine::Engine& eng) {
+  TimeoutModule& m = eng.module<TimeoutModule>();
+  if (!m.onStage) {
+    m.onStage = true;
+    eng.stage()->insert(m.counter.group());
+  }
+  return m.counter;
+}
+
+Counter& score() { return score(engine::Engine::current()); }
+Counter& shots() { return shots(engine::Engine::current()); }
+Counter& timeout() { return timeout(engine::Engine::current()); }
 
 }  // namespace hud

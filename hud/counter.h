@@ -8,6 +8,10 @@
 
 #include "engine/display.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace hud {
 
 struct CounterOptions {
@@ -52,6 +56,10 @@ class Counter {
   int value_ = 0;
 };
 
+Counter& score(engine::Engine& eng);
+Counter& shots(engine::Engine& eng);
+Counter& timeout(engine::Engine& eng);
+// The same in the engine now running.
 Counter& score();
 Counter& shots();
 Counter& timeout();

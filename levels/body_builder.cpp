@@ -78,11 +78,15 @@ engine::BodyDef bodyDef(const BodySpec& body, double width, double height, bool 
 }
 }  // namespace
 
-void giveBody(const engine::ObjectPtr& object, const ObjectSpec& spec) {
+void giveBody(engine::Physics& world, const engine::ObjectPtr& object, const ObjectSpec& spec) {
   if (!spec.body) return;
-  auto& body = engine::Engine::current().physics().addBody(
-      object, bodyDef(*spec.body, spec.width, spec.height, spec.ref == ObjectSpec::Ref::BottomCenter));
+  auto& body =
+      world.addBody(object, bodyDef(*spec.body, spec.width, spec.height, spec.ref == ObjectSpec::Ref::BottomCenter));
   if (spec.body->angularVelocity != 0) body.setAngularVelocityDegrees(spec.body->angularVelocity);
+}
+
+void giveBody(const engine::ObjectPtr& object, const ObjectSpec& spec) {
+  giveBody(engine::Engine::current().physics(), object, spec);
 }
 
 }  // namespace levels

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/display.h"
+#include "engine/physics.h"
 #include "levels/reader/level_data.h"
 
 namespace levels {
@@ -9,7 +10,10 @@ namespace levels {
 // The display object of an entry: an image, or an invisible rectangle,
 // circle or zero-size anchor, tagged and placed.
 engine::ObjectPtr makeObject(const ObjectSpec& spec);
-// Gives the object the entry's body; every part takes the same constants.
+// Gives the object the entry's body in the world; every part takes the same
+// constants.
+void giveBody(engine::Physics& world, const engine::ObjectPtr& object, const ObjectSpec& spec);
+// The same in the world of the engine now running.
 void giveBody(const engine::ObjectPtr& object, const ObjectSpec& spec);
 
 }  // namespace levels

@@ -6,8 +6,7 @@
 #include "levels/reader/catalogue.h"
 #include "levels/reader/level_data.h"
 #include "rules/common.h"
-#include "rules/level_state.h"
-#include "rules/rules_module.h"
+#include "rules/run.h"
 
 namespace levels {
 
@@ -15,54 +14,66 @@ namespace {
 constexpr double kShowScoresMs = 500;
 constexpr double kFiguresMs = 1000;
 
-engine::GroupPtr* groupField(Groups& g, const std::string& name) {
-  if (name == "targets") return &g.targets;
-  if (name == "dynamites") return &g.dynamites;
-  if (name == "boxes") return &g.boxes;
-  if (name == "fence3") return &g.fence3;
-  return nullptr;
+// Whether the level's data asks for the first-time hint. Once the reader
+// reads a level's "firstShotHint" field that answers; a reader without the
+// field leaves it to the first level of the catalogue.
+template <typename Data>
+bool asksFirstShotHint(const Data& data, bool catalogued) {
+  if constexpr (requires { data.firstShotHint; }) {
+    return static_cast<bool>(data.firstShotHint);
+  } else {
+    return catalogued && data.level == 1;
+  }
 }
 }  // namespace
 
-LevelScene::LevelScene(int level)
-    : row_(catalogueRow(level)), data_(loadLevel(level)), machinery_(readMachinery(data_)) {
+LevelScene::LevelScene(engine::Engine& eng, int level)
+    : eng_(eng), row_(catalogueRow(level)), data_(loadLevel(level)), machinery_(readMachinery(data_)) {
   setUp();
 }
 
-LevelScene::LevelScene(const CatalogueRow& row, LevelData data)
-    : row_(row), data_(std::move(data)), machinery_(readMachinery(data_)) {
+LevelScene::LevelScene(engine::Engine& eng, const CatalogueRow& row, LevelData data)
+    : eng_(eng), row_(row), data_(std::move(data)), machinery_(readMachinery(data_)) {
   setUp();
 }
+
+engine::GroupPtr& LevelScene::group(const std::string& name) { return groups_[name]; }
 
 void LevelScene::setUp() {
-  const int level = row_.level;
-  auto& eng = engine::Engine::current();
-  rules::LevelState& s = rules::state();
-  eng.input().setMultitouch(true);
-  s.resetLevelObjects();
-  eng.physics().start();
-  eng.physics().setGravity(0, 25);
-  s.reverse = row_.reverse;
+  const int number = row_.level;
+  rules::Run& run = rules::run(eng_);
+  eng_.input().setMultitouch(true);
+  eng_.physics().start();
+  eng_.physics().setGravity(0, 25);
 
   game_ = engine::Group::create();
   for (const auto& o : data_.objects) {
-    if (o.group.empty() || *groupField(groups_, o.group)) continue;
-    *groupField(groups_, o.group) = engine::Group::create();
-    (*groupField(groups_, o.group))->name = o.group == "targets" ? rules::kTargetsGroupTag : o.group;
+    if (o.group.empty() || group(o.group)) continue;
+    group(o.group) = engine::Group::create();
+    group(o.group)->name = o.group == "targets" ? rules::kTargetsGroupTag : o.group;
   }
-  s.targets = groups_.targets;
-  s.dynamites = groups_.dynamites;
-  s.boxes = groups_.boxes;
-  s.fence3 = groups_.fence3;
+  level_ = std::make_shared<rules::LevelContext>(eng_, run);
+  rules::LevelState& s = *level_;
+  run.level = level_;
+  for (const auto& [name, g] : groups_) {
+    if (name == "targets") {
+      s.targets = g;
+    } else if (name == "dynamites") {
+      s.dynamites = g;
+    } else if (name == "boxes") {
+      s.boxes = g;
+    } else {
+      s.otherGroups[name] = g;
+    }
+  }
   s.game = game_;
-  level_ = std::make_shared<rules::LevelContext>();
-  s.level = level_;
-
-  s.currentLevel = level;
+  s.reverse = row_.reverse;
+  s.currentLevel = number;
+  s.catalogued = number >= 1 && number <= run.levelCount;
+  s.offersFirstShotHint = asksFirstShotHint(data_, s.catalogued);
   s.currentLevelTotalShots = row_.shots;
-  s.gameScore = 0;
 
-  background_ = engine::Image::create("level" + std::to_string(level) + ".png", 480, 320);
+  background_ = engine::Image::create("level" + std::to_string(number) + ".png", 480, 320);
   if (row_.gun) {
     gun_ = engine::Image::create("shooter.png", 32, 50);
     gun_->setPosition(row_.gun->x, row_.gun->y);
@@ -93,75 +104,84 @@ void LevelScene::setUp() {
   arrowOutline_->name = "arrowOutline";
   s.arrowPower = arrowPower_;
   s.arrowOutline = arrowOutline_;
-  rules::rulesModule();
+  if (!run.loaded) run.load(eng_);
 }
 
 LevelScene::~LevelScene() = default;
 
 engine::GroupPtr LevelScene::create() {
-  rules::LevelState& s = rules::state();
+  rules::LevelContext& level = *level_;
   for (auto& b : cast_)
-    if (b.object && b.spec->group == "targets") groups_.targets->insert(b.object);
+    if (b.object && b.spec->group == "targets") group("targets")->insert(b.object);
 
   game_->insert(background_);
   if (gun_) game_->insert(gun_);
   for (auto& b : cast_) {
     if (b.spec->type == ObjectSpec::Type::Group) {
-      game_->insert(*groupField(groups_, b.spec->group));
+      game_->insert(group(b.spec->group));
     } else if (b.spec->group.empty() || b.spec->group == "targets") {
       if (b.spec->group.empty()) game_->insert(b.object);
     } else {
-      (*groupField(groups_, b.spec->group))->insert(b.object);
+      group(b.spec->group)->insert(b.object);
     }
   }
   for (auto& b : cast_)
-    if (b.object && b.spec->body && b.spec->group != "targets") giveBody(b.object, *b.spec);
+    if (b.object && b.spec->body && b.spec->group != "targets") giveBody(eng_.physics(), b.object, *b.spec);
 
   game_->insert(arrowPower_);
   game_->insert(arrowOutline_);
-  rules::hideArrow();
+  rules::hideArrow(level);
   background_->setPosition(240, 160);
   arrowPower_->setPosition(row_.arrow.x, row_.arrow.y);
   arrowOutline_->setPosition(row_.arrow.x, row_.arrow.y);
   arrowPower_->setMask("arrow-mask.png");
 
-  game_->insert(hud::score().init());
-  s.scoreGroup = hud::score().group();
-  game_->insert(hud::shots().init(s.currentLevelTotalShots));
-  s.shotsGroup = hud::shots().group();
+  game_->insert(hud::score(eng_).init());
+  level.scoreGroup = hud::score(eng_).group();
+  game_->insert(hud::shots(eng_).init(level.currentLevelTotalShots));
+  level.shotsGroup = hud::shots(eng_).group();
 
-  for (const auto& build : machinery_) level_->add(build(*level_));
+  for (const auto& build : machinery_) level.add(build(level));
 
-  level_->after(kShowScoresMs, [] { rules::showScores(); });
-  level_->after(kFiguresMs, [this] {
+  level.after(kShowScoresMs, [&level] { rules::showScores(level); });
+  level.after(kFiguresMs, [this, &level] {
     for (auto& b : cast_)
-      if (b.object && b.object->alive() && b.spec->body && b.spec->group == "targets") giveBody(b.object, *b.spec);
-    rules::attachAiming();
+      if (b.object && b.object->alive() && b.spec->body && b.spec->group == "targets")
+        giveBody(eng_.physics(), b.object, *b.spec);
+    rules::attachAiming(level);
   });
 
-  rules::initVariables();
-  if (s.reverse == 1) {
+  rules::initVariables(level);
+  if (level.reverse == 1) {
     arrowPower_->setRotation(-180);
     arrowOutline_->setRotation(-180);
-    s.angle = -180;
+    level.angle = -180;
   }
-  level_->startMachines();
+  level.startMachines();
   return game_;
 }
 
-// Leaving the level drops its context, and with it everything the visit
+// Leaving the level drops its object, and with it everything the visit
 // made outside its display group, and takes its bodies out of the world:
 // the pictures stay while the scene fades out, but nothing of it meets the
 // next level's bodies, and the next level finds an empty world.
 void LevelScene::clean() {
   level_.reset();
-  engine::Engine::current().physics().removeBodies(*game_);
+  eng_.physics().removeBodies(*game_);
 }
 
-std::unique_ptr<engine::Scene> makeLevelScene(int level) { return std::make_unique<LevelScene>(level); }
+std::unique_ptr<engine::Scene> makeLevelScene(engine::Engine& eng, int level) {
+  return std::make_unique<LevelScene>(eng, level);
+}
+
+std::unique_ptr<engine::Scene> makeLevelScene(engine::Engine& eng, const CatalogueRow& row, LevelData data) {
+  return std::make_unique<LevelScene>(eng, row, std::move(data));
+}
+
+std::unique_ptr<engine::Scene> makeLevelScene(int level) { return makeLevelScene(engine::Engine::current(), level); }
 
 std::unique_ptr<engine::Scene> makeLevelScene(const CatalogueRow& row, LevelData data) {
-  return std::make_unique<LevelScene>(row, std::move(data));
+  return makeLevelScene(engine::Engine::current(), row, std::move(data));
 }
 
 }  // namespace levels

@@ -4,9 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "rules/common.h"
 #include "rules/level_context.h"
-#include "rules/level_state.h"
 
 namespace rules {
 
@@ -25,13 +23,12 @@ void forgetAboveShots(const LevelContext& level, const std::string& id) {
             all.end());
 }
 
-void raiseAboveShots() {
-  auto game = state().game.lock();
-  const LevelContext* now = level();
-  if (!game || !now) return;
+void raiseAboveShots(LevelContext& level) {
+  auto game = level.game.lock();
+  if (!game) return;
   for (const auto& [owner, id] : kept())
-    if (owner == now)
-      if (auto* object = levelObject(id.c_str())) game->toFront(object);
+    if (owner == &level)
+      if (auto* object = level.object(id)) game->toFront(object);
 }
 
 }  // namespace rules

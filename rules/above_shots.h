@@ -13,8 +13,8 @@ class LevelContext;
 void keepAboveShots(const LevelContext& level, const std::string& id);
 void forgetAboveShots(const LevelContext& level, const std::string& id);
 
-// Brings the playing level's kept objects over everything else in the game
-// group; called right after a potato joins it.
-void raiseAboveShots();
+// Brings the level's kept objects over everything else in its group;
+// called right after a potato joins it.
+void raiseAboveShots(LevelContext& level);
 
 }  // namespace rules

@@ -11,8 +11,6 @@
 #include "rules/common.h"
 #include "rules/first_shot_hint.h"
 #include "rules/level_context.h"
-#include "rules/level_state.h"
-#include "rules/rules_module.h"
 #include "rules/scoring.h"
 #include "rules/shot_hint.h"
 #include "rules/shot_trail.h"
@@ -30,12 +28,12 @@ constexpr double kFireDelayMs = 100;
 constexpr double kPotatoRadius = 5;
 constexpr double kPi = 3.14159265358979323846;
 
-void fireAfterRelease() {
-  LevelState& s = state();
+void fireAfterRelease(LevelContext& level) {
+  LevelState& s = level;
   if (s.touchingScreen < 0) s.touchingScreen = 0;
   if (s.touchingScreen == 0) {
-    firePotato();
-    engine::Engine::current().input().clearFocus();
+    firePotato(level);
+    level.engine().input().clearFocus();
   }
 }
 
@@ -74,10 +72,10 @@ void stretchArrow(LevelState& s, engine::Image& power, double x) {
   }
   s.lastX = x;
 }
-void launchPotato(double x, double y, double ix, double iy) {
-  LevelState& s = state();
-  RulesModule& m = rulesModule();
-  auto& eng = engine::Engine::current();
+void launchPotato(LevelContext& level, double x, double y, double ix, double iy) {
+  LevelState& s = level;
+  LevelState& m = level;
+  auto& eng = level.engine();
   auto game = s.game.lock();
   if (!game) return;
   auto potato = engine::Image::create("potato.png", 9, 10);
@@ -86,7 +84,7 @@ void launchPotato(double x, double y, double ix, double iy) {
   m.currentPotato = engine::Handle<engine::DisplayObject>(std::static_pointer_cast<engine::DisplayObject>(potato));
   m.potatoFired = true;
   game->insert(potato);
-  raiseAboveShots();
+  raiseAboveShots(level);
   engine::BodyDef def;
   def.type = engine::BodyType::Dynamic;
   def.bullet = true;
@@ -99,11 +97,11 @@ void launchPotato(double x, double y, double ix, double iy) {
   def.parts.push_back(part);
   eng.physics().addBody(potato, def).applyLinearImpulse(ix, iy);
   eng.log().write("fire",
-                  {{"x", x}, {"y", y}, {"angle", s.angle}, {"power", s.power}, {"shotsLeft", hud::shots().getScore()}});
-  startListening(*potato);
-  followShot(potato);
-  clearShotHint();
-  hideArrow();
+                  {{"x", x}, {"y", y}, {"angle", s.angle}, {"power", s.power}, {"shotsLeft", shotsLeft(level)}});
+  startListening(level, *potato);
+  followShot(level, potato);
+  clearShotHint(level);
+  hideArrow(level);
 }
 }  // namespace
 
@@ -113,8 +111,7 @@ namespace {
 // moment the gun is free again.
 constexpr double kNotReadyAlpha = 0.35;
 
-void setArrow(bool visible, double alpha) {
-  LevelState& s = state();
+void setArrow(LevelState& s, bool visible, double alpha) {
   for (engine::Image* a : {s.arrowPower.get(), s.arrowOutline.get()}) {
     if (!a) continue;
     a->setVisible(visible);
@@ -122,38 +119,38 @@ void setArrow(bool visible, double alpha) {
   }
 }
 
-bool arrowFaded() {
-  const auto* a = state().arrowOutline.get();
+bool arrowFaded(const LevelState& s) {
+  const auto* a = s.arrowOutline.get();
   return a && a->visible() && a->alpha() < 1;
 }
 
 // Held only because a shot is under way (no overlay, no outcome, a shot
 // still to come), the gun will be ready again.
-bool gunReloading() {
-  const LevelState& s = state();
-  return s.holdFiring && !s.gamePaused && rulesModule().outcomeShown == Outcome::None && shotsLeft() > 0;
+bool gunReloading(LevelContext& level) {
+  const LevelState& s = level;
+  return s.holdFiring && !s.gamePaused && s.outcomeShown == Outcome::None && shotsLeft(level) > 0;
 }
 }  // namespace
 
-void hideArrow() {
-  setArrow(false, 1);
-  state().holdFiring = true;
+void hideArrow(LevelContext& level) {
+  setArrow(level, false, 1);
+  level.holdFiring = true;
 }
 
-void freeFiring() {
-  LevelState& s = state();
+void freeFiring(LevelContext& level) {
+  LevelState& s = level;
   if (s.gamePaused) return;
   s.holdFiring = false;
-  if (arrowFaded()) setArrow(true, 1);
+  if (arrowFaded(s)) setArrow(s, true, 1);
 }
 
-void showArrow() {
-  LevelState& s = state();
-  if (hud::shots().getScore() == 0) {
-    retry();
+void showArrow(LevelContext& level) {
+  LevelState& s = level;
+  if (shotsLeft(level) == 0) {
+    retry(level);
     return;
   }
-  setArrow(true, 1);
+  setArrow(s, true, 1);
   s.holdFiring = false;
 }
 
@@ -163,28 +160,28 @@ namespace {
 // the gun never fire again in this level. A finger it never counted (one
 // that went down on a tap area, or while firing was held) is not counted off.
 void countOff(LevelState& s, int finger) {
-  if (rulesModule().countedFingers.erase(finger) > 0) s.touchingScreen = std::max(0, s.touchingScreen - 1);
+  if (s.countedFingers.erase(finger) > 0) s.touchingScreen = std::max(0, s.touchingScreen - 1);
 }
 }  // namespace
 
-void rotateArrowAndSetPower(engine::TouchEvent& event) {
-  LevelState& s = state();
-  auto& eng = engine::Engine::current();
+void rotateArrowAndSetPower(LevelContext& level, engine::TouchEvent& event) {
+  LevelState& s = level;
+  auto& eng = level.engine();
   const bool lifts = event.phase == engine::Phase::Ended || event.phase == engine::Phase::Cancelled;
   if (s.holdFiring) {
     if (lifts) countOff(s, event.id);
-    if (event.phase == engine::Phase::Began && gunReloading()) setArrow(true, kNotReadyAlpha);
+    if (event.phase == engine::Phase::Began && gunReloading(level)) setArrow(s, true, kNotReadyAlpha);
     return;
   }
   switch (event.phase) {
     case engine::Phase::Began:
       s.lastX = 0;
       s.lastY = 0;
-      if (rulesModule().countedFingers.insert(event.id).second) s.touchingScreen++;
-      showArrow();
+      if (s.countedFingers.insert(event.id).second) s.touchingScreen++;
+      showArrow(level);
       break;
     case engine::Phase::Moved: {
-      showArrow();
+      showArrow(level);
       eng.input().setStageFocus(event.id);
       auto* power = s.arrowPower.get();
       auto* outline = s.arrowOutline.get();
@@ -198,45 +195,39 @@ void rotateArrowAndSetPower(engine::TouchEvent& event) {
       s.lastX = 0;
       s.lastY = 0;
       countOff(s, event.id);
-      later(kFireDelayMs, fireAfterRelease);
+      level.after(kFireDelayMs, [&level] { fireAfterRelease(level); });
       break;
-    case engine::Phase::Stationary: showArrow(); break;
+    case engine::Phase::Stationary: showArrow(level); break;
   }
 }
 
-namespace {
-void detachAiming() {
-  RulesModule& m = rulesModule();
-  if (!m.aiming) return;
-  engine::Engine::current().input().removeStageHandler(*m.aiming);
-  m.aiming.reset();
+void attachAiming(LevelContext& level) {
+  if (level.aiming) return;
+  // The handler goes when the level is left, before the level does.
+  level.aiming =
+      level.engine().input().addStageHandler([&level](engine::TouchEvent& e) { rotateArrowAndSetPower(level, e); });
+  level.atLeave([&level] {
+    if (!level.aiming) return;
+    level.engine().input().removeStageHandler(*level.aiming);
+    level.aiming.reset();
+  });
 }
 
-}  // namespace
-
-void attachAiming() {
-  RulesModule& m = rulesModule();
-  if (m.aiming) return;
-  m.aiming = engine::Engine::current().input().addStageHandler(rotateArrowAndSetPower);
-  if (auto* l = level()) l->atLeave(detachAiming);
-}
-
-void firePotato() {
-  LevelState& s = state();
-  if (s.holdFiring || hud::shots().getScore() < 1) return;
-  auto& eng = engine::Engine::current();
-  RulesModule& m = rulesModule();
-  if (m.soundOn == 1 && m.gunshotSound) eng.audio().playSound(m.gunshotSound);
-  firstShotFired();
-  setShotsLeft(hud::shots().getScore() - 1);
+void firePotato(LevelContext& level) {
+  LevelState& s = level;
+  if (s.holdFiring || shotsLeft(level) < 1) return;
+  auto& eng = level.engine();
+  const Run& run = level.run();
+  if (s.soundOn == 1 && run.gunshotSound) eng.audio().playSound(run.gunshotSound);
+  firstShotFired(level);
+  setShotsLeft(level, shotsLeft(level) - 1);
   double rad = s.angle * kPi / 180.0;
-  launchPotato(s.potatoX, s.potatoY, s.power * std::cos(rad), s.power * std::sin(rad));
+  launchPotato(level, s.potatoX, s.potatoY, s.power * std::cos(rad), s.power * std::sin(rad));
 }
 
-void firePotato(double x, double y) {
-  LevelState& s = state();
-  if (s.holdFiring || hud::shots().getScore() < 0) return;
-  launchPotato(x, y, 1, 0);
+void firePotato(LevelContext& level, double x, double y) {
+  if (level.holdFiring || shotsLeft(level) < 0) return;
+  launchPotato(level, x, y, 1, 0);
 }
 
 }  // namespace rules

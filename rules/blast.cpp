@@ -10,9 +10,7 @@
 #include "rules/blast_reactions.h"
 #include "rules/common.h"
 #include "rules/level_context.h"
-#include "rules/level_state.h"
 #include "rules/overlay.h"
-#include "rules/rules_module.h"
 #include "rules/scoring.h"
 
 namespace rules {
@@ -47,11 +45,10 @@ std::vector<Registered>& registered() {
 }
 
 // The reactions of the level now played, in the order they were registered.
-std::vector<BlastReaction*> reactions() {
+std::vector<BlastReaction*> reactions(const LevelContext& now) {
   std::vector<BlastReaction*> out;
-  const LevelContext* now = level();
   for (const Registered& r : registered())
-    if (r.level == now) out.push_back(r.reaction);
+    if (r.level == &now) out.push_back(r.reaction);
   return out;
 }
 
@@ -61,8 +58,8 @@ int distance(double x1, double y1, double x2, double y2) {
 }
 int distance(const DisplayObject& a, double x, double y) { return distance(a.x(), a.y(), x, y); }
 
-void removeLater(const Handle<DisplayObject>& o, double ms) {
-  later(ms, [o] {
+void removeLater(LevelContext& level, const Handle<DisplayObject>& o, double ms) {
+  level.after(ms, [o] {
     if (auto* p = o.get()) p->removeSelf();
   });
 }
@@ -71,25 +68,26 @@ void makeDynamic(DisplayObject* o) {
   if (o && o->body()) o->body()->setType(engine::BodyType::Dynamic);
 }
 
-void addLeftoverShotsBonus() {
-  auto targets = state().targets.lock();
-  if (targets && targets->numChildren() == 0 && shotsLeft() != 0) addScore(kShotLeftPoints * shotsLeft());
+void addLeftoverShotsBonus(LevelContext& level) {
+  auto targets = level.targets.lock();
+  if (targets && targets->numChildren() == 0 && shotsLeft(level) != 0)
+    addScore(level, kShotLeftPoints * shotsLeft(level));
 }
 
-void addChainBonus(size_t before, size_t after) {
+void addChainBonus(LevelContext& level, size_t before, size_t after) {
   size_t gone = before >= after ? before - after : 0;
-  if (gone == 2) addScore(kChainOf2);
-  if (gone == 3) addScore(kChainOf3);
+  if (gone == 2) addScore(level, kChainOf2);
+  if (gone == 3) addScore(level, kChainOf3);
 }
 
-void setOffDynamite(DisplayObject& stick, const std::vector<BlastReaction*>& area) {
+void setOffDynamite(LevelContext& level, DisplayObject& stick, const std::vector<BlastReaction*>& area) {
   makeDynamic(&stick);
   for (BlastReaction* r : area) r->dynamiteGoesOff(stick);
   if (stick.body()) {
     stick.body()->applyLinearImpulse(0, -100);
     stick.body()->applyAngularImpulse(-1000);
   }
-  removeLater(Handle<DisplayObject>(stick.shared_from_this()), 250);
+  removeLater(level, Handle<DisplayObject>(stick.shared_from_this()), 250);
   stick.setCollisionListener(engine::ContactPhase::Pre, "rules", [](DisplayObject&, DisplayObject& other) {
     if (other.name == "fence") other.removeSelf();
   });
@@ -99,34 +97,34 @@ bool takenAllTheSame(const DisplayObject& figure, const std::vector<BlastReactio
   return std::any_of(area.begin(), area.end(), [&](const BlastReaction* r) { return r->takesFigure(figure); });
 }
 
-void applyBlastArea(double x, double y, const std::vector<BlastReaction*>& area) {
-  LevelState& s = state();
+void applyBlastArea(LevelContext& level, double x, double y, const std::vector<BlastReaction*>& area) {
+  LevelState& s = level;
   auto targets = s.targets.lock();
   const size_t targetsBefore = targets ? targets->numChildren() : 0;
   for (BlastReaction* r : area) r->blastBegins(x, y);
   if (auto dynamites = s.dynamites.lock()) {
     auto sticks = dynamites->children();
     for (const auto& stick : sticks)
-      if (stick->alive() && distance(*stick, x, y) <= kDynamiteReach) setOffDynamite(*stick, area);
+      if (stick->alive() && distance(*stick, x, y) <= kDynamiteReach) setOffDynamite(level, *stick, area);
   }
   if (targets) {
     for (const auto& figure : targets->children()) {
       if (distance(*figure, x, y) > kFigureReach && !takenAllTheSame(*figure, area)) continue;
-      removeLater(Handle<DisplayObject>(figure), 100);
-      addScore(kFigurePoints);
+      removeLater(level, Handle<DisplayObject>(figure), 100);
+      addScore(level, kFigurePoints);
     }
   }
   for (BlastReaction* r : area) r->figuresTaken(x, y);
   std::weak_ptr<engine::Group> watched = targets;
-  later(200, [watched, targetsBefore] {
-    addLeftoverShotsBonus();
+  level.after(200, [&level, watched, targetsBefore] {
+    addLeftoverShotsBonus(level);
     auto t = watched.lock();
-    addChainBonus(targetsBefore, t ? t->numChildren() : 0);
+    addChainBonus(level, targetsBefore, t ? t->numChildren() : 0);
   });
 }
 
-void pushBoxes(double x, double y, const std::vector<BlastReaction*>& area) {
-  LevelState& s = state();
+void pushBoxes(LevelContext& level, double x, double y, const std::vector<BlastReaction*>& area) {
+  const LevelState& s = level;
   auto boxes = s.boxes.lock();
   if (!boxes) return;
   auto members = boxes->children();
@@ -146,7 +144,7 @@ void pushBoxes(double x, double y, const std::vector<BlastReaction*>& area) {
 // The end of the animation: it fades out and goes. For a shot's blast,
 // a second later firing is free again and the outcome is asked for where
 // the level may be over.
-void removeBlast(engine::Sprite& explosion, bool endsShot) {
+void removeBlast(LevelContext& level, engine::Sprite& explosion, bool endsShot) {
   Handle<engine::Sprite> handle(std::static_pointer_cast<engine::Sprite>(explosion.shared_from_this()));
   engine::TweenParams fade;
   fade.time = kFadeMs;
@@ -154,22 +152,21 @@ void removeBlast(engine::Sprite& explosion, bool endsShot) {
   fade.onComplete = [handle] {
     if (auto* e = handle.get()) e->removeSelf();
   };
-  if (auto* l = level()) l->tween(explosion.shared_from_this(), fade);
+  level.tween(explosion.shared_from_this(), fade);
   if (!endsShot) return;
-  later(kFreeFiringMs, [] {
-    freeFiring();
-    auto t = state().targets.lock();
-    if ((t && t->numChildren() == 0) || shotsLeft() == 0) retry();
+  level.after(kFreeFiringMs, [&level] {
+    freeFiring(level);
+    auto t = level.targets.lock();
+    if ((t && t->numChildren() == 0) || shotsLeft(level) == 0) retry(level);
   });
 }
 }  // namespace
 
-void explodeAt(double x, double y, bool endsShot) {
-  LevelState& s = state();
-  RulesModule& m = rulesModule();
-  auto& eng = engine::Engine::current();
+void explodeAt(LevelContext& level, double x, double y, bool endsShot) {
+  LevelState& s = level;
+  auto& eng = level.engine();
   auto game = s.game.lock();
-  if (!game || !level()) return;
+  if (!game) return;
   eng.log().write("blast", {{"x", x}, {"y", y}});
   engine::SpriteSequence seq{"blast", 1, kFrames, kAnimationMs, false};
   auto explosion = engine::Sprite::create(kExplosionSheet, kCell, kCell, seq);
@@ -178,12 +175,15 @@ void explodeAt(double x, double y, bool endsShot) {
   explosion->setScale(kScale, kScale);
   insertUnderOverlays(*game, explosion);
   explosion->play();
-  m.currentExplosion = explosion;
-  if (m.soundOn == 1 && m.explosionSound) eng.audio().playSound(m.explosionSound);
-  const std::vector<BlastReaction*> area = reactions();
-  applyBlastArea(x, y, area);
-  explosion->onEnded = [endsShot](engine::Sprite& e) { removeBlast(e, endsShot); };
-  pushBoxes(x, y, area);
+  s.currentExplosion = explosion;
+  if (s.soundOn == 1 && level.run().explosionSound) eng.audio().playSound(level.run().explosionSound);
+  const std::vector<BlastReaction*> area = reactions(level);
+  applyBlastArea(level, x, y, area);
+  // The animation may end in the picture of a level that has been left.
+  explosion->onEnded = [weak = level.weak(), endsShot](engine::Sprite& e) {
+    if (auto l = weak.lock()) removeBlast(*l, e, endsShot);
+  };
+  pushBoxes(level, x, y, area);
 }
 
 void addBlastReaction(const LevelContext& level, BlastReaction* reaction) {
@@ -196,16 +196,15 @@ void removeBlastReaction(const BlastReaction* reaction) {
             all.end());
 }
 
-void Blast(double x, double y, DisplayObject* object) {
+void Blast(LevelContext& level, double x, double y, DisplayObject* object) {
   if (!object || !object->alive()) return;
   object->removeSelf();
-  explodeAt(x, y, true);
+  explodeAt(level, x, y, true);
 }
 
-void detonatorSettingsSelect() {
-  RulesModule& m = rulesModule();
-  if (!m.potatoFired) return;
-  if (auto* potato = m.currentPotato.get()) Blast(potato->x(), potato->y(), potato);
+void detonatorSettingsSelect(LevelContext& level) {
+  if (!level.potatoFired) return;
+  if (auto* potato = level.currentPotato.get()) Blast(level, potato->x(), potato->y(), potato);
 }
 
 }  // namespace rules

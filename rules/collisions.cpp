@@ -9,9 +9,7 @@
 #include "engine/engine.h"
 #include "rules/common.h"
 #include "rules/level_context.h"
-#include "rules/level_state.h"
 #include "rules/prop_hits.h"
-#include "rules/rules_module.h"
 #include "rules/scoring.h"
 
 namespace rules {
@@ -55,12 +53,11 @@ std::vector<Registered>& potatoHits() {
 
 // Every reaction of the level now played to a touch on that tag, in the
 // order they were registered; true when one of them explodes the potato.
-bool reactToHit(engine::DisplayObject& prop) {
+bool reactToHit(const LevelContext& now, engine::DisplayObject& prop) {
   const std::string tag = prop.name;  // a reaction may remove the prop
-  const LevelContext* now = level();
   bool explodes = false;
   for (const Registered& r : std::vector<Registered>(potatoHits()))
-    if (r.level == now && r.tag == tag) explodes = r.reaction->hit(prop) || explodes;
+    if (r.level == &now && r.tag == tag) explodes = r.reaction->hit(prop) || explodes;
   return explodes;
 }
 
@@ -68,9 +65,9 @@ void stopListening(engine::DisplayObject& potato) {
   potato.setCollisionListener(engine::ContactPhase::Post, kRuleKey, nullptr);
 }
 
-void explode(engine::DisplayObject& potato) {
+void explode(LevelContext& level, engine::DisplayObject& potato) {
   stopListening(potato);
-  Blast(potato.x(), potato.y(), &potato);
+  Blast(level, potato.x(), potato.y(), &potato);
 }
 
 // The fence becomes a sensor, turns dynamic and tumbles up and to the right,
@@ -84,16 +81,16 @@ void knockAway(const engine::Handle<engine::DisplayObject>& fence) {
   f->body()->applyLinearImpulse(30, -20);
 }
 
-void wallCollision(engine::DisplayObject&, engine::DisplayObject& other) {
+void wallCollision(LevelContext& level, engine::DisplayObject& other) {
   if (other.name == "fence" || other.name == "box") {
     other.removeSelf();
-  } else if (isTarget(other)) {
+  } else if (isTarget(level, other)) {
     other.removeSelf();
-    addScore(kSwallowedFigurePoints);
+    addScore(level, kSwallowedFigurePoints);
   }
 }
 
-void potatoCollision(engine::DisplayObject& potato, engine::DisplayObject& other) {
+void potatoCollision(LevelContext& level, engine::DisplayObject& potato, engine::DisplayObject& other) {
   const std::string& tag = other.name;
   if (tag == "ground") {
     if (potato.body()) {
@@ -102,31 +99,31 @@ void potatoCollision(engine::DisplayObject& potato, engine::DisplayObject& other
     }
   } else if (tag == "dynamite") {
     if (std::abs(speedX(potato)) > kDynamiteSpeedX) {
-      explode(potato);
+      explode(level, potato);
       return;
     }
   } else if (tag == "fence") {
     if (speedOf(potato) < kFenceSpeed) {
       engine::Handle<engine::DisplayObject> fence(other.shared_from_this());
-      explode(potato);
-      later(kKnockAwayDelayMs, [fence] { knockAway(fence); });
+      explode(level, potato);
+      level.after(kKnockAwayDelayMs, [fence] { knockAway(fence); });
       return;
     }
-  } else if (!isSharedTag(tag) && reactToHit(other)) {
-    explode(potato);
+  } else if (!isSharedTag(tag) && reactToHit(level, other)) {
+    explode(level, potato);
     return;
   }
   if (tag == "leftWall" || tag == "rightWall") {
     potato.removeSelf();
-    freeFiring();
-    if (shotsLeft() == 0) retry();
+    freeFiring(level);
+    if (shotsLeft(level) == 0) retry(level);
     return;
   }
-  if (isTarget(other) && speedOf(potato) > kDirectHitSpeed && other.field("hit") == 0) {
+  if (isTarget(level, other) && speedOf(potato) > kDirectHitSpeed && other.field("hit") == 0) {
     other.setField("hit", 1);
-    addScore(kDirectHitPoints);
+    addScore(level, kDirectHitPoints);
   }
-  if (speedOf(potato) < kRestingSpeed) explode(potato);
+  if (speedOf(potato) < kRestingSpeed) explode(level, potato);
 }
 }  // namespace
 
@@ -146,13 +143,18 @@ void removePotatoHit(const PotatoHit* reaction) {
              hits.end());
 }
 
-void startListening(engine::DisplayObject& potato) {
-  LevelState& s = state();
-  if (auto targets = s.targets.lock())
+// The listeners are the level's own: its bodies leave the world with it.
+void startListening(LevelContext& level, engine::DisplayObject& potato) {
+  if (auto targets = level.targets.lock())
     for (const auto& figure : targets->children()) figure->setField("hit", 0);
-  for (auto* wall : {s.leftWall.get(), s.rightWall.get(), levelObject(ids::kPitFall)})
-    if (wall) wall->setCollisionListener(engine::ContactPhase::Post, kRuleKey, wallCollision);
-  potato.setCollisionListener(engine::ContactPhase::Post, kRuleKey, potatoCollision);
+  for (auto* wall : {level.leftWall.get(), level.rightWall.get(), level.object(ids::kPitFall)})
+    if (wall)
+      wall->setCollisionListener(
+          engine::ContactPhase::Post, kRuleKey,
+          [&level](engine::DisplayObject&, engine::DisplayObject& other) { wallCollision(level, other); });
+  potato.setCollisionListener(
+      engine::ContactPhase::Post, kRuleKey,
+      [&level](engine::DisplayObject& self, engine::DisplayObject& other) { potatoCollision(level, self, other); });
 }
 
 }  // namespace rules

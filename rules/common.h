@@ -1,7 +1,7 @@
 // The rules every level shares: the level frame's entry step, aiming and
 // firing, the potato's collision rules, blasts, the outcome and the in-game
-// overlays. All of them work on the level state (rules/level_state.h) and
-// the rules module's own state (rules/rules_module.h).
+// overlays. All of them work on the level they are given (its object,
+// rules/level_context.h) and through it on the engine it plays in.
 #pragma once
 
 #include "engine/display.h"
@@ -9,39 +9,48 @@
 
 namespace rules {
 
+class LevelContext;
+
 // Level frame.
-void initVariables();
-void showScores();
+void initVariables(LevelContext& level);
+void showScores(LevelContext& level);
 
 // Aiming and firing.
-void rotateArrowAndSetPower(engine::TouchEvent& event);
-void showArrow();
-void hideArrow();
+void rotateArrowAndSetPower(LevelContext& level, engine::TouchEvent& event);
+void showArrow(LevelContext& level);
+void hideArrow(LevelContext& level);
 // The shot is over (its potato swallowed, its blast ended): the gun is free
 // again, unless an overlay stands over the level; under a pause overlay or
 // an outcome the gun stays held.
-void freeFiring();
-void firePotato();
-void firePotato(double x, double y);
+void freeFiring(LevelContext& level);
+void firePotato(LevelContext& level);
+void firePotato(LevelContext& level, double x, double y);
 // Attaches the aiming handler to touches on the whole stage (once), until
 // the level is left.
-void attachAiming();
+void attachAiming(LevelContext& level);
 
 // Collision rules.
-void startListening(engine::DisplayObject& potato);
+void startListening(LevelContext& level, engine::DisplayObject& potato);
 
 // Blasts. explodeAt is an explosion at a point with every area effect of a
 // shot's blast (a barrel, a detonator); with endsShot, its end also frees
 // firing and asks for the outcome as a shot's blast does. Blast is the shot's
 // blast: the exploding object goes, and the shot ends with the explosion.
-void explodeAt(double x, double y, bool endsShot);
-void Blast(double x, double y, engine::DisplayObject* object);
-void detonatorSettingsSelect();
+void explodeAt(LevelContext& level, double x, double y, bool endsShot);
+void Blast(LevelContext& level, double x, double y, engine::DisplayObject* object);
+void detonatorSettingsSelect(LevelContext& level);
 
 // Outcome and overlays.
+void retry(LevelContext& level);
+bool showPauseOverlay(LevelContext& level, engine::TouchEvent& event);
+bool showRestartOverlay(LevelContext& level, engine::TouchEvent& event);
+bool showMainMenuOverlay(LevelContext& level, engine::TouchEvent& event);
+
+// The same on the level now played, for callers that do not hold the
+// level; nothing between levels.
 void retry();
-bool showPauseOverlay(engine::TouchEvent& event);
-bool showRestartOverlay(engine::TouchEvent& event);
-bool showMainMenuOverlay(engine::TouchEvent& event);
+void firePotato(double x, double y);
+void Blast(double x, double y, engine::DisplayObject* object);
+void detonatorSettingsSelect();
 
 }  // namespace rules

@@ -4,7 +4,6 @@
 
 #include "engine/engine.h"
 #include "rules/level_context.h"
-#include "rules/level_state.h"
 #include "store/property.h"
 
 namespace rules {
@@ -22,17 +21,15 @@ struct Hint {
   engine::TimerId cycle = 0;
 };
 
-Hint& hint() { return engine::Engine::current().module<Hint>(); }
-
-void dragOnce() {
-  engine::Image* finger = hint().finger.get();
+void dragOnce(LevelContext& level) {
+  engine::Image* finger = level.part<Hint>().finger.get();
   if (!finger) return;
-  const LevelState& s = state();
+  const LevelState& s = level;
   const double side = s.reverse == 1 ? -1 : 1;
   const double x = s.potatoX + side * kStartDx, y = s.potatoY + kStartDy;
   finger->setPosition(x, y);
   finger->setAlpha(0);
-  auto& tweens = engine::Engine::current().tweens();
+  auto& tweens = level.engine().tweens();
   auto target = finger->shared_from_this();
   tweens.to(target, {.time = kFadeInMs, .alpha = 1});
   tweens.to(target, {.time = kDragMs,
@@ -45,8 +42,8 @@ void dragOnce() {
 
 // The hint keeps its own file beside "defaults": what the player has been
 // shown is not a setting.
-property::Store hintsFile() {
-  property::Store store(engine::Engine::current().documentPath(kHintsFile));
+property::Store hintsFile(engine::Engine& eng) {
+  property::Store store(eng.documentPath(kHintsFile));
   // A player who has seen nothing yet has no file, and that is no error.
   std::error_code ec;
   if (std::filesystem::exists(store.path(), ec)) store.GetFromFile();
@@ -54,31 +51,30 @@ property::Store hintsFile() {
 }
 }  // namespace
 
-void offerFirstShotHint() {
-  hint() = Hint{};
-  auto game = state().game.lock();
-  LevelContext* l = level();
-  if (state().currentLevel != 1 || !game || !l) return;
-  if (hintsFile().getProperty(kFirstShotFired, 0).asNumber() == 1.0) return;
+void offerFirstShotHint(LevelContext& level) {
+  auto game = level.game.lock();
+  if (!game) return;
+  if (hintsFile(level.engine()).getProperty(kFirstShotFired, 0).asNumber() == 1.0) return;
+  Hint& hint = level.part<Hint>();
   auto finger = engine::Image::create("hint_finger.png", kFingerSize, kFingerSize);
   finger->name = "firstShotHint";
   finger->setAlpha(0);
   game->insert(finger);
-  hint().finger = finger;
-  dragOnce();
-  hint().cycle = l->every(kCycleMs, [](engine::TimerEvent&) { dragOnce(); });
+  hint.finger = finger;
+  dragOnce(level);
+  hint.cycle = level.every(kCycleMs, [&level](engine::TimerEvent&) { dragOnce(level); });
 }
 
 // Only a shot fired under the hint is written down: a new player fires on
 // level 1 first, and no other shot costs a save.
-void firstShotFired() {
-  Hint& h = hint();
+void firstShotFired(LevelContext& level) {
+  Hint& h = level.part<Hint>();
   auto* finger = h.finger.get();
   if (!finger) return;
   finger->removeSelf();
-  if (auto* l = level()) l->cancelTimer(h.cycle);
+  level.cancelTimer(h.cycle);
   h = Hint{};
-  property::Store hints = hintsFile();
+  property::Store hints = hintsFile(level.engine());
   hints.setProperty(kFirstShotFired, 1);
   hints.SaveToFile();
 }

@@ -1,22 +1,32 @@
-// Everything one visit of a level makes that lives longer than a frame: its
-// plain and pausable timers and tweens, its joints, its machines and the
-// table of the objects its data names. The level scene owns the context and
-// drops it when the level is left, and all of that goes with it, so nothing
-// of a level that has gone runs into the next one. Display objects and
-// their bodies and listeners live in the level's display group and go with
-// it.
+// The level: one object for one visit of a level, owned by its scene and
+// given to the rules. It holds the visit's state (rules/level_state.h) and
+// everything the visit makes that lives longer than a frame: its plain and
+// pausable timers and tweens, its joints, its machines, the table of the
+// objects its data names, and the records the rules keep for it. It reaches
+// the engine it plays in and the run's record (rules/run.h). The level
+// scene drops it when the level is left, and all of that goes with it, so
+// nothing of a level that has gone runs into the next one. Display objects
+// and their bodies and listeners live in the level's display group and go
+// with it.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "clock/pacer.h"
 #include "engine/clock.h"
 #include "engine/display.h"
 #include "engine/physics.h"
+#include "rules/level_state.h"
+#include "rules/run.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace rules {
 
@@ -30,12 +40,26 @@ class Machine {
   virtual void start() {}
 };
 
-class LevelContext {
+class LevelContext : public LevelState, public std::enable_shared_from_this<LevelContext> {
  public:
-  LevelContext() = default;
+  LevelContext(engine::Engine& eng, Run& run);
   ~LevelContext();
   LevelContext(const LevelContext&) = delete;
   LevelContext& operator=(const LevelContext&) = delete;
+
+  engine::Engine& engine() const { return eng_; }
+  Run& run() const { return run_; }
+  // Alive while this level is: for what may be called back after it has
+  // been left (an animation still running in the fading picture).
+  std::weak_ptr<LevelContext> weak() { return weak_from_this(); }
+
+  // A record a rule keeps for this visit, made on first use and gone with it.
+  template <typename T>
+  T& part() {
+    auto& p = parts_[std::type_index(typeid(T))];
+    if (!p) p = std::make_shared<T>();
+    return *std::static_pointer_cast<T>(p);
+  }
 
   // The plain clock: it keeps running under an in-game overlay.
   engine::TimerId after(double ms, std::function<void()> fn);
@@ -63,7 +87,11 @@ class LevelContext {
   void startMachines();
 
  private:
-  void keep(std::vector<uint64_t>& ids, uint64_t id, bool (*active)(uint64_t));
+  template <typename Active>
+  void keep(std::vector<uint64_t>& ids, uint64_t id, Active active);
+  engine::Engine& eng_;
+  Run& run_;
+  std::map<std::type_index, std::shared_ptr<void>> parts_;
   std::vector<engine::TimerId> timers_;
   std::vector<engine::TweenId> tweens_;
   std::map<std::string, engine::Handle<engine::DisplayObject>> ids_;
@@ -74,9 +102,7 @@ class LevelContext {
   std::vector<std::unique_ptr<Machine>> machines_;
 };
 
-// The context of the level now played; null between levels.
+// The level now played, for callers that do not hold it; null between levels.
 LevelContext* level();
-// Runs fn after ms on the current level's plain clock; nothing without a level.
-void later(double ms, std::function<void()> fn);
 
 }  // namespace rules

@@ -2,8 +2,9 @@
 
 #include "engine/engine.h"
 #include "hud/counter.h"
-#include "rules/level_state.h"
-#include "rules/rules_module.h"
+#include "rules/level_context.h"
+#include "rules/outcome.h"
+#include "rules/run.h"
 #include "rules/shot_trail.h"
 
 namespace rules {
@@ -11,7 +12,8 @@ namespace rules {
 namespace {
 const char* outcomeName(Outcome o) {
   switch (o) {
-    case Outcome::Won: return "won";
+    case Outcome::Won:
+    case Outcome::Finished: return "won";
     case Outcome::Lost: return "lost";
     case Outcome::None: break;
   }
@@ -19,15 +21,15 @@ const char* outcomeName(Outcome o) {
 }
 }  // namespace
 
-nlohmann::ordered_json levelStateDump() {
-  auto& eng = engine::Engine::current();
-  if (eng.scenes().current().rfind("level", 0) != 0 || !eng.hasModule<RulesModule>()) return nullptr;
-  LevelState& s = state();
-  const RulesModule& m = rulesModule();
+nlohmann::ordered_json levelStateDump(engine::Engine& eng) {
+  if (eng.scenes().current().rfind("level", 0) != 0 || !eng.hasModule<Run>()) return nullptr;
+  auto level = run(eng).level.lock();
+  if (!level) return nullptr;
+  const LevelState& s = *level;
   nlohmann::ordered_json j;
-  j["currentLevel"] = s.currentLevel;
+  j["currentLevel"] = levelAfterOutcome(*level);
   j["gameScore"] = s.gameScore;
-  j["shotsLeft"] = hud::shots().getScore();
+  j["shotsLeft"] = hud::shots(eng).getScore();
   j["currentLevelTotalShots"] = s.currentLevelTotalShots;
   j["holdFiring"] = s.holdFiring;
   j["gamePaused"] = s.gamePaused;
@@ -36,9 +38,11 @@ nlohmann::ordered_json levelStateDump() {
   j["arrowWidth"] = s.arrowPower ? s.arrowPower->width() : 0.0;
   j["touchingScreen"] = s.touchingScreen;
   j["targets"] = s.targets ? s.targets->numChildren() : 0;
-  j["outcomeShown"] = outcomeName(m.outcomeShown);
-  addShotTrail(j);
+  j["outcomeShown"] = outcomeName(s.outcomeShown);
+  addShotTrail(*level, j);
   return j;
 }
+
+nlohmann::ordered_json levelStateDump() { return levelStateDump(engine::Engine::current()); }
 
 }  // namespace rules

@@ -3,8 +3,14 @@
 
 #include <nlohmann/json.hpp>
 
+namespace engine {
+class Engine;
+}
+
 namespace rules {
 
+nlohmann::ordered_json levelStateDump(engine::Engine& eng);
+// The same in the engine now running.
 nlohmann::ordered_json levelStateDump();
 
 }  // namespace rules

@@ -5,8 +5,7 @@
 #include "rules/app_audio.h"
 #include "rules/common.h"
 #include "rules/first_shot_hint.h"
-#include "rules/level_state.h"
-#include "rules/rules_module.h"
+#include "rules/level_context.h"
 #include "rules/scoring.h"
 #include "rules/shot_trail.h"
 
@@ -16,21 +15,24 @@ namespace {
 constexpr int kEasyBonusShots = 2;
 
 // An invisible static wall just outside the stage, from far above it down to y 500.
-void addBoundaryWall(engine::Group& game, double left, const char* tag, engine::Handle<engine::DisplayObject>& into) {
+void addBoundaryWall(LevelContext& level, engine::Group& game, double left, const char* tag,
+                     engine::Handle<engine::DisplayObject>& into) {
   auto wall = engine::Rect::create(left, -2000, 10, 2500);
   wall->name = tag;
   wall->setVisible(false);
   game.insert(wall);
   engine::BodyDef def;
   def.parts.push_back({.shape = engine::BodyPart::Shape::Box, .bounce = 0, .width = 10, .height = 2500});
-  engine::Engine::current().physics().addBody(wall, def);
+  level.engine().physics().addBody(wall, def);
   into = engine::Handle<engine::DisplayObject>(std::static_pointer_cast<engine::DisplayObject>(wall));
 }
 
-std::shared_ptr<engine::Rect> addTapArea(engine::Group& game, const char* name, double left, double top, double w,
-                                         double h, bool (*handler)(engine::TouchEvent&)) {
+std::shared_ptr<engine::Rect> addTapArea(LevelContext& level, engine::Group& game, const char* name, double left,
+                                         double top, double w, double h,
+                                         bool (*handler)(LevelContext&, engine::TouchEvent&)) {
   auto area = engine::tapArea(left, top, w, h, name);
-  area->onTouch = [handler](engine::TouchEvent& e) { return handler(e); };
+  // The area is the level's own and is touched only while it is on stage.
+  area->onTouch = [&level, handler](engine::TouchEvent& e) { return handler(level, e); };
   game.insert(area);
   return area;
 }
@@ -57,12 +59,11 @@ void addLevelNumber(engine::Group& game, int level) {
 double setting(property::Store& store, const char* key) { return store.getProperty(key, 1).asNumber().value_or(-1); }
 }  // namespace
 
-void initVariables() {
-  LevelState& s = state();
-  RulesModule& rules = rulesModule();
+void initVariables(LevelContext& level) {
+  LevelState& s = level;
   auto game = s.game.lock();
-  rules.store = property::init();
-  property::Store& store = *rules.store;
+  s.store = property::init();
+  property::Store& store = *s.store;
 
   AppAudio& audio = appAudio();
   stopChannel(audio.mainMenuMusicChannel);
@@ -71,38 +72,34 @@ void initVariables() {
   }
   if (setting(store, "difficultyLevelSettings") == 0) {
     s.currentLevelTotalShots += kEasyBonusShots;
-    setShotsLeft(s.currentLevelTotalShots);
+    setShotsLeft(level, s.currentLevelTotalShots);
   }
-  rules.soundOn = setting(store, "soundSettings") == 1 ? 1 : 0;
+  s.soundOn = setting(store, "soundSettings") == 1 ? 1 : 0;
 
   // Beneath the walls and tap areas, which stand last in the level.
   addLevelNumber(*game, s.currentLevel);
-  offerFirstShotHint();
-  addBoundaryWall(*game, -35, "leftWall", s.leftWall);
-  addBoundaryWall(*game, 505, "rightWall", s.rightWall);
+  if (s.offersFirstShotHint) offerFirstShotHint(level);
+  addBoundaryWall(level, *game, -35, "leftWall", s.leftWall);
+  addBoundaryWall(level, *game, 505, "rightWall", s.rightWall);
 
   s.holdFiring = false;
-  s.touchingScreen = 0;
-  rules.countedFingers.clear();
   s.angle = 0;
   s.power = s.powerFactor;
 
-  addTapArea(*game, "pauseArea", 0, 295, 75, 30, showPauseOverlay);
-  addTapArea(*game, "restartArea", 88, 295, 85, 30, showRestartOverlay);
-  addTapArea(*game, "menuArea", 184, 295, 105, 30, showMainMenuOverlay);
+  addTapArea(level, *game, "pauseArea", 0, 295, 75, 30, showPauseOverlay);
+  addTapArea(level, *game, "restartArea", 88, 295, 85, 30, showRestartOverlay);
+  addTapArea(level, *game, "menuArea", 184, 295, 105, 30, showMainMenuOverlay);
 
   s.gamePaused = false;
-  rules.outcomeShown = Outcome::None;
-  resetShotTrail();
 }
 
-void showScores() {
-  LevelState& s = state();
+void showScores(LevelContext& level) {
+  const LevelState& s = level;
   // An overlay opened before the counters first came out keeps them in its
   // picture; they go to the level's corner when it closes.
-  if (rulesModule().openOverlay || rulesModule().outcomeShown != Outcome::None) return;
-  hud::score().init(hud::CounterOptions{s.scoreX, s.scoreY, 1});
-  hud::shots().init(hud::CounterOptions{s.shotX, s.shotY, 1});
+  if (s.openOverlay || s.outcomeShown != Outcome::None) return;
+  hud::score(level.engine()).init(hud::CounterOptions{s.scoreX, s.scoreY, 1});
+  hud::shots(level.engine()).init(hud::CounterOptions{s.shotX, s.shotY, 1});
 }
 
 }  // namespace rules

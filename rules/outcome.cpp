@@ -1,13 +1,16 @@
 // The outcome of a level: the won overlay (progress recorded, never lowered)
 // when no figure is left, the lost overlay, saying why, when the shots or
-// the time have run out.
+// the time have run out. Winning the catalogue's last level finishes the
+// game; a level played from outside the catalogue records nothing, and
+// going on from its outcome plays it again.
+#include "rules/outcome.h"
+
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "hud/star_total.h"
 #include "rules/common.h"
-#include "rules/level_state.h"
+#include "rules/level_context.h"
 #include "rules/overlay.h"
-#include "rules/rules_module.h"
 #include "rules/scoring.h"
 #include "rules/stored_solution.h"
 #include "store/level_results.h"
@@ -15,23 +18,22 @@
 namespace rules {
 
 namespace {
-constexpr int kLastLevel = 40;
 constexpr double kOutcomeTransitionMs = 200;
 
-void switchTo(const char* scene, engine::Effect effect, bool shortTransition) {
-  auto& scenes = engine::Engine::current().scenes();
+void switchTo(engine::Engine& eng, const char* scene, engine::Effect effect, bool shortTransition) {
+  auto& scenes = eng.scenes();
   if (shortTransition) scenes.setTransitionTime(kOutcomeTransitionMs);
   scenes.gotoScene(scene, effect);
 }
 
-void recordProgress(int reached) {
-  RulesModule& m = rulesModule();
-  if (!m.store) m.store = property::init();
-  property::Store& store = *m.store;
+void recordProgress(LevelContext& level, int reached) {
+  if (!level.store) level.store = property::init();
+  property::Store& store = *level.store;
+  const int last = level.run().levelCount;
   // Compared as the chooser reads it: a stored value that is no level
   // number opens level 1 there, so it must not hold progress back here.
   if (property::lastLevel(store, reached - 1) < reached) {
-    store.setProperty(property::kLastLevel, std::min(reached, kLastLevel));
+    store.setProperty(property::kLastLevel, std::min(reached, last));
     store.SaveToFile();
   }
 }
@@ -48,88 +50,105 @@ void addStars(engine::Group& overlay, int stars) {
 }
 
 // The last overlay shows what the whole game earned, under the score.
-void addStarTotal(engine::Group& overlay) {
+void addStarTotal(engine::Group& overlay, int levelCount) {
   auto caption = engine::Image::create("stars_earned.png", 130, 24);
   caption->name = "starsEarnedCaption";
   caption->setPosition(305, 168);
   overlay.insert(caption);
-  auto total = hud::starTotal(starsEarned(), starsPossible());
+  auto total = hud::starTotal(starsEarned(levelCount), starsPossible(levelCount));
   total->setPosition(330, 192);
   overlay.insert(total);
 }
 
 // The short tune of a level won or lost, where sound effects are on.
-void playStinger(engine::SoundId sound) {
-  if (rulesModule().soundOn == 1 && sound) engine::Engine::current().audio().playSound(sound);
+void playStinger(LevelContext& level, engine::SoundId sound) {
+  if (level.soundOn == 1 && sound) level.engine().audio().playSound(sound);
 }
 
 // Why the level was lost: with shots left it was the countdown.
-const char* lossReason() { return shotsLeft() > 0 ? "time" : "shots"; }
+const char* lossReason(LevelContext& level) { return shotsLeft(level) > 0 ? "time" : "shots"; }
 
-void showWon(LevelState& s) {
-  const int left = hud::shots().getScore();
+void showWon(LevelContext& level) {
+  LevelState& s = level;
+  engine::Engine& eng = level.engine();
+  const int left = shotsLeft(level);
   const int stars =
       starsForWin(s.currentLevel, s.currentLevelTotalShots - left, left, s.currentLevelTotalShots, s.hinted);
-  results::recordWin(s.currentLevel, {stars, s.gameScore});
-  s.currentLevel += 1;
-  s.scene = "level" + std::to_string(s.currentLevel);
+  const bool finished = level.catalogued && s.currentLevel >= level.run().levelCount;
+  if (level.catalogued) results::recordWin(s.currentLevel, {stars, s.gameScore});
+  s.scene = nextScene(level);
   s.holdFiring = true;
   s.gamePaused = true;
-  recordProgress(s.currentLevel);
-  const bool more = s.currentLevel <= kLastLevel;
-  auto overlay = newOverlay(more ? "level_completed_iphone.png" : "all_levels_completed.png");
-  if (more) {
+  if (level.catalogued) recordProgress(level, s.currentLevel + 1);
+  auto overlay = newOverlay(finished ? "all_levels_completed.png" : "level_completed_iphone.png");
+  if (!finished) {
     addStars(*overlay, stars);
     addOverlayTap(*overlay, "nextLevelArea", 140, 210, 110, 30,
-                  [] { switchTo("loading", engine::Effect::Fade, true); });
+                  [&eng] { switchTo(eng, "loading", engine::Effect::Fade, true); });
   }
   addOverlayTap(*overlay, "outcomeMenuArea", 258, 210, 110, 30,
-                [] { switchTo("mainMenu", engine::Effect::CrossFade, false); });
-  if (!more) addStarTotal(*overlay);
-  raiseOverlay(overlay, false);
-  hud::score().init(hud::CounterOptions{400, 125, 1});
-  rulesModule().outcomeShown = Outcome::Won;
-  playStinger(rulesModule().wonSound);
-  engine::Engine::current().log().write("outcome", {{"result", more ? "won" : "allLevelsDone"},
-                                                    {"level", s.currentLevel - 1},
-                                                    {"score", s.gameScore},
-                                                    {"stars", stars}});
+                [&eng] { switchTo(eng, "mainMenu", engine::Effect::CrossFade, false); });
+  if (finished) addStarTotal(*overlay, level.run().levelCount);
+  raiseOverlay(level, overlay, false);
+  hud::score(eng).init(hud::CounterOptions{400, 125, 1});
+  s.outcomeShown = finished ? Outcome::Finished : Outcome::Won;
+  playStinger(level, level.run().wonSound);
+  eng.log().write("outcome", {{"result", finished ? "allLevelsDone" : "won"},
+                              {"level", s.currentLevel},
+                              {"score", s.gameScore},
+                              {"stars", stars}});
 }
 
-void showLost(LevelState& s) {
-  s.scene = "level" + std::to_string(s.currentLevel);
+void showLost(LevelContext& level) {
+  LevelState& s = level;
+  engine::Engine& eng = level.engine();
+  s.scene = sameScene(level);
   s.gamePaused = true;
   s.holdFiring = true;
   auto overlay = newOverlay("level_failed_iphone.png");
-  const std::string reason = lossReason();
+  const std::string reason = lossReason(level);
   auto why = engine::Image::create(reason == "time" ? "lost_out_of_time.png" : "lost_out_of_shots.png", 180, 24);
   why->name = "lossReason";
   why->setPosition(320, 172);
   overlay->insert(why);
-  addOverlayTap(*overlay, "tryAgainArea", 150, 212, 85, 25, [] { switchTo("blank", engine::Effect::Flip, true); });
+  addOverlayTap(*overlay, "tryAgainArea", 150, 212, 85, 25,
+                [&eng] { switchTo(eng, "blank", engine::Effect::Flip, true); });
   addOverlayTap(*overlay, "outcomeMenuArea", 258, 212, 110, 25,
-                [] { switchTo("mainMenu", engine::Effect::CrossFade, false); });
-  raiseOverlay(overlay, false);
-  hud::score().init(hud::CounterOptions{395, 125, 1});
-  rulesModule().outcomeShown = Outcome::Lost;
-  playStinger(rulesModule().lostSound);
-  engine::Engine::current().log().write(
-      "outcome", {{"result", "lost"}, {"level", s.currentLevel}, {"score", s.gameScore}, {"reason", reason}});
+                [&eng] { switchTo(eng, "mainMenu", engine::Effect::CrossFade, false); });
+  raiseOverlay(level, overlay, false);
+  hud::score(eng).init(hud::CounterOptions{395, 125, 1});
+  s.outcomeShown = Outcome::Lost;
+  playStinger(level, level.run().lostSound);
+  eng.log().write("outcome",
+                  {{"result", "lost"}, {"level", s.currentLevel}, {"score", s.gameScore}, {"reason", reason}});
 }
 }  // namespace
 
-void retry() {
-  LevelState& s = state();
-  RulesModule& m = rulesModule();
-  auto targets = s.targets.lock();
+std::string sameScene(const LevelContext& level) {
+  if (!level.catalogued) return level.engine().scenes().current();
+  return "level" + std::to_string(level.currentLevel);
+}
+
+std::string nextScene(const LevelContext& level) {
+  if (!level.catalogued) return sameScene(level);
+  return "level" + std::to_string(level.currentLevel + 1);
+}
+
+int levelAfterOutcome(const LevelContext& level) {
+  const bool won = level.outcomeShown == Outcome::Won || level.outcomeShown == Outcome::Finished;
+  return won && level.catalogued ? level.currentLevel + 1 : level.currentLevel;
+}
+
+void retry(LevelContext& level) {
+  auto targets = level.targets.lock();
   const bool cleared = !targets || targets->numChildren() == 0;
-  if (m.outcomeShown == Outcome::Won) return;
-  if (m.outcomeShown == Outcome::Lost && !cleared) return;
-  if (!s.game) return;
+  if (level.outcomeShown == Outcome::Won || level.outcomeShown == Outcome::Finished) return;
+  if (level.outcomeShown == Outcome::Lost && !cleared) return;
+  if (!level.game) return;
   if (cleared) {
-    showWon(s);
+    showWon(level);
   } else {
-    showLost(s);
+    showLost(level);
   }
 }
 

@@ -7,6 +7,8 @@
 
 namespace rules {
 
+class LevelContext;
+
 // A new overlay group holding the picture, centred on the stage.
 engine::GroupPtr newOverlay(const char* image);
 // The area's tag names the button for the keys that press it: "resumeArea",
@@ -19,6 +21,6 @@ void addOverlayTap(engine::Group& overlay, const char* tag, double left, double 
 void insertUnderOverlays(engine::Group& game, const engine::ObjectPtr& object);
 // Puts the overlay on top of the level and the score counter (and the shots
 // counter) above it.
-void raiseOverlay(const engine::GroupPtr& overlay, bool withShots);
+void raiseOverlay(LevelContext& level, const engine::GroupPtr& overlay, bool withShots);
 
 }  // namespace rules

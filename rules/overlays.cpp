@@ -4,9 +4,8 @@
 #include "hud/counter.h"
 #include "rules/common.h"
 #include "rules/level_context.h"
-#include "rules/level_state.h"
+#include "rules/outcome.h"
 #include "rules/overlay.h"
-#include "rules/rules_module.h"
 #include "rules/shot_hint.h"
 
 namespace rules {
@@ -15,61 +14,62 @@ namespace {
 constexpr double kResumeDelayMs = 300;
 constexpr double kHintLeft = 376, kHintTop = 54, kHintW = 56, kHintH = 22;
 
-void pauseGame() {
-  LevelState& s = state();
-  auto& eng = engine::Engine::current();
-  eng.physics().pause();
+void pauseGame(LevelContext& level) {
+  LevelState& s = level;
+  level.engine().physics().pause();
   s.gamePaused = true;
   s.holdFiring = true;
-  if (auto* e = rulesModule().currentExplosion.get()) e->pause();
-  if (auto* l = level(); l && s.pacer) {
-    l->pausable().pauseAllTimers();
-    l->pausable().pauseAllTransitions();
+  if (auto* e = s.currentExplosion.get()) e->pause();
+  if (s.pacer) {
+    level.pausable().pauseAllTimers();
+    level.pausable().pauseAllTransitions();
   }
 }
 
-void resumeGame() {
-  later(kResumeDelayMs, [] {
-    LevelState& s = state();
-    engine::Engine::current().physics().resume();
+void resumeGame(LevelContext& level) {
+  level.after(kResumeDelayMs, [&level] {
+    LevelState& s = level;
+    level.engine().physics().resume();
     // An outcome shown in the meantime keeps play standing under it.
-    if (rulesModule().outcomeShown == Outcome::None) {
+    if (s.outcomeShown == Outcome::None) {
       s.gamePaused = false;
-      freeFiring();
+      freeFiring(level);
     }
-    if (auto* l = level(); l && s.pacer) {
-      l->pausable().resumeAllTimers();
-      l->pausable().resumeAllTransitions();
+    if (s.pacer) {
+      level.pausable().resumeAllTimers();
+      level.pausable().resumeAllTransitions();
     }
   });
-  RulesModule& m = rulesModule();
+  LevelState& m = level;
   if (auto* e = m.currentExplosion.get()) e->play();
   if (auto* overlay = m.openOverlay.get()) overlay->removeSelf();
   m.openOverlay.reset();
-  showScores();
+  showScores(level);
 }
 
-void goTo(const char* scene, engine::Effect effect) { engine::Engine::current().scenes().gotoScene(scene, effect); }
+void goTo(engine::Engine& eng, const char* scene, engine::Effect effect) { eng.scenes().gotoScene(scene, effect); }
 
-void restartLevel() {
-  LevelState& s = state();
-  s.holdFiring = true;
-  s.scene = "level" + std::to_string(s.currentLevel);
-  goTo("blank", engine::Effect::Flip);
+void restartLevel(LevelContext& level) {
+  level.holdFiring = true;
+  level.scene = sameScene(level);
+  goTo(level.engine(), "blank", engine::Effect::Flip);
 }
 
-bool openOverlay(engine::TouchEvent& event, const char* image, const double resume[4], const char* otherTag,
-                 const double other[4], void (*action)()) {
-  LevelState& s = state();
+void toMenu(LevelContext& level) { goTo(level.engine(), "mainMenu", engine::Effect::CrossFade); }
+
+bool openOverlay(LevelContext& level, engine::TouchEvent& event, const char* image, const double resume[4],
+                 const char* otherTag, const double other[4], void (*action)(LevelContext&)) {
+  LevelState& s = level;
   if (s.gamePaused || event.phase != engine::Phase::Began) return false;
   auto overlay = newOverlay(image);
-  rulesModule().openOverlay = overlay;
-  addOverlayTap(*overlay, "resumeArea", resume[0], resume[1], resume[2], resume[3], resumeGame);
-  addOverlayTap(*overlay, otherTag, other[0], other[1], other[2], other[3], action);
-  raiseOverlay(overlay, true);
-  hud::score().init(hud::CounterOptions{390, 125, 1});
-  hud::shots().init(hud::CounterOptions{385, 160, 1});
-  pauseGame();
+  s.openOverlay = overlay;
+  // The overlay's areas are the level's own, touched only while it is on stage.
+  addOverlayTap(*overlay, "resumeArea", resume[0], resume[1], resume[2], resume[3], [&level] { resumeGame(level); });
+  addOverlayTap(*overlay, otherTag, other[0], other[1], other[2], other[3], [&level, action] { action(level); });
+  raiseOverlay(level, overlay, true);
+  hud::score(level.engine()).init(hud::CounterOptions{390, 125, 1});
+  hud::shots(level.engine()).init(hud::CounterOptions{385, 160, 1});
+  pauseGame(level);
   return true;
 }
 }  // namespace
@@ -104,8 +104,8 @@ void insertUnderOverlays(engine::Group& game, const engine::ObjectPtr& object) {
   game.insert(object);
 }
 
-void raiseOverlay(const engine::GroupPtr& overlay, bool withShots) {
-  LevelState& s = state();
+void raiseOverlay(LevelContext& level, const engine::GroupPtr& overlay, bool withShots) {
+  const LevelState& s = level;
   auto game = s.game.lock();
   if (!game) return;
   game->insert(overlay);
@@ -114,35 +114,32 @@ void raiseOverlay(const engine::GroupPtr& overlay, bool withShots) {
     if (auto* g = s.shotsGroup.get()) game->toFront(g);
 }
 
-bool showPauseOverlay(engine::TouchEvent& event) {
+bool showPauseOverlay(LevelContext& level, engine::TouchEvent& event) {
   static const double resume[4] = {145, 210, 90, 30}, menu[4] = {255, 210, 125, 30};
-  if (!openOverlay(event, "gamepaused_iphone.png", resume, "overlayMenuArea", menu,
-                   [] { goTo("mainMenu", engine::Effect::CrossFade); }))
-    return false;
+  if (!openOverlay(level, event, "gamepaused_iphone.png", resume, "overlayMenuArea", menu, toMenu)) return false;
   // A small HINT button in the panel's top right corner: it resumes and
   // shows the hint.
-  if (auto* overlay = rulesModule().openOverlay.get()) {
+  if (auto* overlay = level.openOverlay.get()) {
     auto button = engine::Image::create("hint_button.png", kHintW + 4, kHintH + 4);
     button->name = "hintButton";
     button->setPosition(kHintLeft + kHintW / 2, kHintTop + kHintH / 2);
     overlay->insert(button);
-    addOverlayTap(*overlay, "hintArea", kHintLeft, kHintTop, kHintW, kHintH, [] {
-      resumeGame();
-      showShotHint();
+    addOverlayTap(*overlay, "hintArea", kHintLeft, kHintTop, kHintW, kHintH, [&level] {
+      resumeGame(level);
+      showShotHint(level);
     });
   }
   return true;
 }
 
-bool showRestartOverlay(engine::TouchEvent& event) {
+bool showRestartOverlay(LevelContext& level, engine::TouchEvent& event) {
   static const double resume[4] = {175, 230, 100, 30}, restart[4] = {145, 195, 180, 30};
-  return openOverlay(event, "levelRestartOnClick.png", resume, "restartLevelArea", restart, restartLevel);
+  return openOverlay(level, event, "levelRestartOnClick.png", resume, "restartLevelArea", restart, restartLevel);
 }
 
-bool showMainMenuOverlay(engine::TouchEvent& event) {
+bool showMainMenuOverlay(LevelContext& level, engine::TouchEvent& event) {
   static const double resume[4] = {170, 230, 110, 30}, menu[4] = {140, 195, 170, 30};
-  return openOverlay(event, "levelMainMenuOnClick.png", resume, "overlayMenuArea", menu,
-                     [] { goTo("mainMenu", engine::Effect::CrossFade); });
+  return openOverlay(level, event, "levelMainMenuOnClick.png", resume, "overlayMenuArea", menu, toMenu);
 }
 
 }  // namespace rules

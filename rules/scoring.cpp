@@ -2,33 +2,35 @@
 
 #include "engine/engine.h"
 #include "hud/counter.h"
-#include "rules/level_state.h"
+#include "rules/level_context.h"
+#include "rules/run.h"
 #include "store/level_results.h"
-#include "store/property.h"
 
 namespace rules {
 
-void addScore(int points) {
-  LevelState& s = state();
-  s.gameScore += points;
-  hud::score().setScore(s.gameScore);
-  engine::Engine::current().log().write("score", {{"value", s.gameScore}});
+void addScore(LevelContext& level, int points) {
+  level.gameScore += points;
+  hud::score(level.engine()).setScore(level.gameScore);
+  level.engine().log().write("score", {{"value", level.gameScore}});
 }
 
-void setShotsLeft(int shots) {
-  hud::shots().setScore(shots);
-  engine::Engine::current().log().write("shots", {{"value", shots}});
+void setShotsLeft(LevelContext& level, int shots) {
+  hud::shots(level.engine()).setScore(shots);
+  level.engine().log().write("shots", {{"value", shots}});
 }
 
-int shotsLeft() { return hud::shots().getScore(); }
+int shotsLeft(LevelContext& level) { return hud::shots(level.engine()).getScore(); }
 
-int starsEarned() {
+int starsEarned(int levelCount) {
   int stars = 0;
-  for (int level = 1; level <= property::kLevelCount; ++level)
+  for (int level = 1; level <= levelCount; ++level)
     if (auto best = results::best(level)) stars += best->stars;
   return stars;
 }
 
-int starsPossible() { return 3 * property::kLevelCount; }
+int starsPossible(int levelCount) { return 3 * levelCount; }
+
+int starsEarned() { return starsEarned(run(engine::Engine::current()).levelCount); }
+int starsPossible() { return starsPossible(run(engine::Engine::current()).levelCount); }
 
 }  // namespace rules

@@ -4,10 +4,16 @@
 
 namespace rules {
 
-void addScore(int points);
-void setShotsLeft(int shots);
-int shotsLeft();
-// The best stars of every finished level added up, and the most there are.
+class LevelContext;
+
+void addScore(LevelContext& level, int points);
+void setShotsLeft(LevelContext& level, int shots);
+int shotsLeft(LevelContext& level);
+// The best stars of every level of the catalogue added up, and the most
+// there are, for a catalogue of levelCount levels.
+int starsEarned(int levelCount);
+int starsPossible(int levelCount);
+// The same for the catalogue of the run now going.
 int starsEarned();
 int starsPossible();
 

@@ -7,9 +7,7 @@
 #include "engine/engine.h"
 #include "hud/text_line.h"
 #include "rules/level_context.h"
-#include "rules/level_state.h"
 #include "rules/overlay.h"
-#include "rules/rules_module.h"
 #include "rules/scoring.h"
 #include "rules/stored_solution.h"
 
@@ -21,7 +19,7 @@ constexpr double kArrowWidth = 250, kMinWidth = 50, kArrowHeight = 61;
 constexpr double kNoticeMs = 3000;
 constexpr double kNoticeY = 64, kReadingY = 40, kReadingMargin = 4;
 
-int shotsFired() { return state().currentLevelTotalShots - shotsLeft(); }
+int shotsFired(LevelContext& level) { return level.currentLevelTotalShots - shotsLeft(level); }
 
 // The elevation above the side the gun shoots at and the share of full
 // power, as the last shot's reading shows them.
@@ -33,8 +31,8 @@ std::string reading(const LevelState& s, double angle, double power) {
   return text;
 }
 
-std::shared_ptr<engine::Image> ghostImage(const char* file, const char* tag, double angle, double width) {
-  const LevelState& s = state();
+std::shared_ptr<engine::Image> ghostImage(const LevelState& s, const char* file, const char* tag, double angle,
+                                          double width) {
   auto image = engine::Image::create(file, width, kArrowHeight);
   image->name = tag;
   if (const auto* arrow = s.arrowOutline.get()) image->setPosition(arrow->x(), arrow->y());
@@ -49,8 +47,8 @@ void showGhost(LevelState& s, const SolutionStep& shot) {
   auto ghost = engine::Group::create();
   ghost->name = "shotHint";
   const double width = std::clamp(kArrowWidth * shot.b / s.powerFactor, kMinWidth, kArrowWidth);
-  ghost->insert(ghostImage("arrow-power.png", "shotHintPower", shot.a, width));
-  ghost->insert(ghostImage("arrow-outline.png", "shotHintOutline", shot.a, kArrowWidth));
+  ghost->insert(ghostImage(s, "arrow-power.png", "shotHintPower", shot.a, width));
+  ghost->insert(ghostImage(s, "arrow-outline.png", "shotHintOutline", shot.a, kArrowWidth));
   const std::string text = reading(s, shot.a, shot.b);
   auto line = hud::textLine(text, "shotHintReading");
   const double w = hud::textWidth(text);
@@ -62,7 +60,8 @@ void showGhost(LevelState& s, const SolutionStep& shot) {
 }
 
 // A line of words across the top of the play area for a few seconds.
-void showNotice(LevelState& s, const char* image, double width) {
+void showNotice(LevelContext& level, const char* image, double width) {
+  LevelState& s = level;
   auto game = s.game.lock();
   if (!game) return;
   if (auto* old = s.hintNotice.get()) old->removeSelf();
@@ -71,26 +70,26 @@ void showNotice(LevelState& s, const char* image, double width) {
   notice->setPosition(engine::kStageWidth / 2, kNoticeY);
   insertUnderOverlays(*game, notice);
   s.hintNotice = notice;
-  later(kNoticeMs, [handle = engine::Handle<engine::Image>(notice)] {
+  level.after(kNoticeMs, [handle = engine::Handle<engine::Image>(notice)] {
     if (auto* n = handle.get()) n->removeSelf();
   });
 }
 }  // namespace
 
-void showShotHint() {
-  LevelState& s = state();
-  if (!s.game || rulesModule().outcomeShown != Outcome::None) return;
-  auto& log = engine::Engine::current().log();
-  const int fired = shotsFired();
+void showShotHint(LevelContext& level) {
+  LevelState& s = level;
+  if (!s.game || s.outcomeShown != Outcome::None) return;
+  auto& log = level.engine().log();
+  const int fired = shotsFired(level);
   if (s.hintShownAtShot == fired) return;  // once a shot
   if (fired > 0) {
-    showNotice(s, "hint_not_fresh.png", 340);
+    showNotice(level, "hint_not_fresh.png", 340);
     log.write("hint", {{"shown", false}, {"reason", "notFresh"}});
     return;
   }
   const auto solution = storedSolution(s.currentLevel);
   if (!solution || solution->steps.empty() || solution->steps.front().tap) {
-    showNotice(s, "hint_none.png", 340);
+    showNotice(level, "hint_none.png", 340);
     log.write("hint", {{"shown", false}, {"reason", "noSolution"}});
     return;
   }
@@ -101,8 +100,8 @@ void showShotHint() {
   log.write("hint", {{"shown", true}, {"angle", shot.a}, {"power", shot.b}});
 }
 
-void clearShotHint() {
-  LevelState& s = state();
+void clearShotHint(LevelContext& level) {
+  LevelState& s = level;
   if (auto* ghost = s.hint.get()) ghost->removeSelf();
   s.hint.reset();
 }

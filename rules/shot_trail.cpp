@@ -10,7 +10,6 @@
 #include "engine/engine.h"
 #include "hud/text_line.h"
 #include "rules/level_context.h"
-#include "rules/level_state.h"
 #include "rules/overlay.h"
 
 namespace rules {
@@ -34,10 +33,8 @@ struct ShotTrail {
   std::optional<engine::TimerId> sampler;
 };
 
-ShotTrail& trail() { return engine::Engine::current().module<ShotTrail>(); }
-
-void stopSampling(ShotTrail& t) {
-  if (t.sampler) engine::Engine::current().timers().cancel(*t.sampler);
+void stopSampling(LevelContext& level, ShotTrail& t) {
+  if (t.sampler) level.cancelTimer(*t.sampler);
   t.sampler.reset();
 }
 
@@ -46,8 +43,8 @@ void note(ShotTrail& t, double x, double y) {
   t.path.emplace_back(x, y);
 }
 
-void showMarker(ShotTrail& t, const engine::DisplayObject& potato) {
-  auto game = state().game.lock();
+void showMarker(LevelContext& level, ShotTrail& t, const engine::DisplayObject& potato) {
+  auto game = level.game.lock();
   if (!game) return;
   if (!t.marker) {
     auto marker = engine::Image::create("offstage_marker.png", kMarkerWidth, kMarkerHeight);
@@ -83,8 +80,8 @@ void addReading(engine::Group& dots, const ShotTrail& t) {
   dots.insert(line);
 }
 
-void showDots(ShotTrail& t) {
-  auto game = state().game.lock();
+void showDots(LevelContext& level, ShotTrail& t) {
+  auto game = level.game.lock();
   if (!game || t.path.empty()) return;
   auto dots = engine::Group::create();
   dots->name = "shotTrail";
@@ -105,45 +102,39 @@ void showDots(ShotTrail& t) {
   t.dots = dots;
 }
 
-void sample() {
-  ShotTrail& t = trail();
+void sample(LevelContext& level) {
+  ShotTrail& t = level.part<ShotTrail>();
   auto* potato = t.potato.get();
   if (!potato) {
     // It has landed: the path shows until the next shot.
-    stopSampling(t);
+    stopSampling(level, t);
     hideMarker(t);
-    showDots(t);
+    showDots(level, t);
     return;
   }
   note(t, potato->x(), potato->y());
   if (potato->y() < 0) {
-    showMarker(t, *potato);
+    showMarker(level, t, *potato);
   } else {
     hideMarker(t);
   }
 }
 }  // namespace
 
-void resetShotTrail() {
-  ShotTrail& t = trail();
-  stopSampling(t);
-  t = ShotTrail{};
-}
-
-void followShot(const engine::ObjectPtr& potato) {
-  ShotTrail& t = trail();
-  stopSampling(t);
+void followShot(LevelContext& level, const engine::ObjectPtr& potato) {
+  ShotTrail& t = level.part<ShotTrail>();
+  stopSampling(level, t);
   if (auto* dots = t.dots.get()) dots->removeSelf();
   hideMarker(t);
   t.path.clear();
-  t.reading = shotReading(state());
+  t.reading = shotReading(level);
   t.potato = potato;
   note(t, potato->x(), potato->y());
-  if (auto* l = level()) t.sampler = l->every(kSampleMs, [](engine::TimerEvent&) { sample(); });
+  t.sampler = level.every(kSampleMs, [&level](engine::TimerEvent&) { sample(level); });
 }
 
-void addShotTrail(nlohmann::ordered_json& j) {
-  const ShotTrail& t = trail();
+void addShotTrail(LevelContext& level, nlohmann::ordered_json& j) {
+  const ShotTrail& t = level.part<ShotTrail>();
   auto* dots = t.dots.get();
   const auto& kids = dots ? dots->children() : std::vector<engine::ObjectPtr>{};
   j["trailDots"] = std::count_if(kids.begin(), kids.end(), [](const auto& k) { return k->name == "trailDot"; });

@@ -11,13 +11,14 @@
 
 namespace rules {
 
-// A new level visit: no trail, no marker.
-void resetShotTrail();
-// A potato has been fired: the previous trail goes, this path is noted.
-void followShot(const engine::ObjectPtr& potato);
+class LevelContext;
+
+// A potato has been fired: the previous trail goes, this path is noted. A
+// level starts with no trail and no marker.
+void followShot(LevelContext& level, const engine::ObjectPtr& potato);
 // For the state dump: "trailDots", the dots shown, "shotReading", the
 // angle and power shown beside them (null with no trail), and
 // "offTopMarker", the marker's x (null when hidden).
-void addShotTrail(nlohmann::ordered_json& levelState);
+void addShotTrail(LevelContext& level, nlohmann::ordered_json& levelState);
 
 }  // namespace rules

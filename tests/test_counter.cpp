@@ -58,7 +58,7 @@ TEST_F(CounterTest, DrawsTheDecimalDigitsOfTheValue) {
 
 struct AnchorCase {
   const char* name;
-  hud::Counter& (*counter)();
+  hud::Counter& (*counter)(engine::Engine&);
   const char* zeroImage;
   bool centred;  // else the right edge stands on the anchor
   double anchorX, anchorY;
@@ -71,8 +71,8 @@ TEST_F(CounterTest, RightMostDigitStandsOnTheAnchorAtHalfItsNaturalSize) {
       {"timeout", hud::timeout, "o0.png", false, 190, 50},
   };
   for (const auto& c : cases) {
-    hud::Counter& counter = c.counter();
-    if (c.counter != hud::timeout) counter.init();
+    hud::Counter& counter = c.counter(eng());
+    if (c.counter != static_cast<hud::Counter& (*)(engine::Engine&)>(hud::timeout)) counter.init();
     counter.setScore(0);
     auto digits = digitsOf(counter);
     ASSERT_EQ(digits.size(), 1u) << c.name;
@@ -179,7 +179,7 @@ TEST_F(CounterTest, ScoreInitWithoutOptionsOnlyHidesIt) {
 
 struct RebuildCase {
   const char* name;
-  hud::Counter& (*counter)();
+  hud::Counter& (*counter)(engine::Engine&);
   int valueAfter;
   std::vector<std::string> filesAfter;
 };
@@ -190,7 +190,7 @@ TEST_F(CounterTest, DestroyedGroupIsReplacedAtTheNextInit) {
       {"shots keep their value", hud::shots, 500, {"y5.png", "y0.png", "y0.png"}},
   };
   for (const auto& c : cases) {
-    hud::Counter& counter = c.counter();
+    hud::Counter& counter = c.counter(eng());
     auto scene = engine::Group::create();
     scene->insert(counter.init({10, 20, 1}));
     counter.setScore(500);
