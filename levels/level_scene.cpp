@@ -42,6 +42,7 @@ engine::GroupPtr& LevelScene::group(const std::string& name) { return groups_[na
 void LevelScene::setUp() {
   const int number = row_.level;
   rules::Run& run = rules::run(eng_);
+  run.levelCount = kLevelCount;
   eng_.input().setMultitouch(true);
   eng_.physics().start();
   eng_.physics().setGravity(0, 25);

@@ -22,7 +22,9 @@ const char* outcomeName(Outcome o) {
 }  // namespace
 
 nlohmann::ordered_json levelStateDump(engine::Engine& eng) {
-  if (eng.scenes().current().rfind("level", 0) != 0 || !eng.hasModule<Run>()) return nullptr;
+  // A level is on stage exactly while its scene holds its object, whatever
+  // the scene is called (a level played from a file).
+  if (!eng.hasModule<Run>()) return nullptr;
   auto level = run(eng).level.lock();
   if (!level) return nullptr;
   const LevelState& s = *level;

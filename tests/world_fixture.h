@@ -24,7 +24,9 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 // Every level is drawn on its own background; worlds borrow level 1's for
-// levels whose art is not generated yet. The folder links to the generated
+// levels whose art is not generated yet, and for the numbers just outside
+// the catalogue (0 and one past its last level) that levels played from a
+// file may carry. The folder links to the generated
 // assets and goes when the test program ends.
 inline const std::string& assetsWithEveryBackground() {
   namespace fs = std::filesystem;
@@ -35,7 +37,7 @@ inline const std::string& assetsWithEveryBackground() {
       fs::remove_all(path);
       fs::create_directories(path);
       for (const auto& e : fs::directory_iterator(src)) fs::create_symlink(e.path(), path / e.path().filename());
-      for (int n = 2; n <= levels::kLevelCount; ++n) {
+      for (int n = 0; n <= levels::kLevelCount + 1; ++n) {
         const std::string name = "level" + std::to_string(n) + ".png";
         if (!fs::exists(path / name)) fs::create_symlink(src / "level1.png", path / name);
       }
