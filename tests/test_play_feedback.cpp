@@ -3,6 +3,7 @@
 // shot's reading, the first-shot hint, the mute key and the game's stars.
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "display_query.h"
 #include "game_fixture.h"
@@ -143,6 +144,28 @@ TEST_F(PlayFeedback, TheFirstShotHintShowsUntilTheFirstShotAndNeverAgain) {
   start("level1");
   runUntil(1000);
   EXPECT_FALSE(named(dump(), "firstShotHint"));
+}
+
+// The fingertip is drawn in the level's own group over the level's number
+// and beneath the boundary walls and the tap areas along the bottom.
+TEST_F(PlayFeedback, TheFirstShotHintStandsBetweenTheLevelNumberAndTheTapAreas) {
+  start("level1");
+  runUntil(1000);
+  const auto d = dump();
+  const ordered_json* level = nullptr;
+  for (const auto& scene : d["display"]["children"])
+    for (const auto& c : scene.value("children", ordered_json::array()))
+      if (c.value("name", "") == "firstShotHint") level = &scene;
+  ASSERT_TRUE(level) << "the hint is a child of the level's group";
+  std::vector<std::string> order;
+  for (const auto& c : (*level)["children"]) {
+    const std::string tag = c.value("name", "");
+    if (tag == "levelNumber" || tag == "firstShotHint" || tag == "leftWall" || tag == "rightWall" ||
+        tag == "pauseArea" || tag == "restartArea" || tag == "menuArea")
+      order.push_back(tag);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"levelNumber", "firstShotHint", "leftWall", "rightWall", "pauseArea",
+                                             "restartArea", "menuArea"}));
 }
 
 TEST_F(PlayFeedback, SMutesAndUnmutesAndTheGameRemembers) {
