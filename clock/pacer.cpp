@@ -9,8 +9,6 @@ namespace gameclock {
 
 namespace {
 
-engine::Engine& eng() { return engine::Engine::current(); }
-
 // Records may be cancelled while the engine shuts down, when its timers
 // and tweens have gone already.
 void cancelTimer(engine::TimerId id) {
@@ -58,7 +56,7 @@ void PausableTimer::arm(double unscaledDelay, int iterations, bool thenArmPeriod
     if (thenArmPeriods && !timer->shouldRemove_)
       timer->arm(timer->duration_, timer->isInfinite_ ? 0 : timer->count_ - timer->counter_, false);
   };
-  t_ = eng().timers().start(unscaledDelay * speed_, std::move(expiry), iterations);
+  t_ = owner_.engine().timers().start(unscaledDelay * speed_, std::move(expiry), iterations);
 }
 
 void PausableTimer::run(engine::TimerEvent& event) {
@@ -72,14 +70,14 @@ void PausableTimer::run(engine::TimerEvent& event) {
   callback(event);
   if (!isInfinite_ && ++counter_ >= count_) cancel();
   remainingTime_ = duration_;
-  intervalStartTime_ = eng().now();
+  intervalStartTime_ = owner_.engine().now();
 }
 
 void PausableTimer::pause() {
-  eng().timers().cancel(t_);
+  owner_.engine().timers().cancel(t_);
   if (paused_) return;
   paused_ = true;
-  pausingTime_ = eng().now();
+  pausingTime_ = owner_.engine().now();
   remainingTime_ = std::max(0.0, remainingTime_ - (*pausingTime_ - intervalStartTime_) / speed_);
 }
 
@@ -90,7 +88,7 @@ void PausableTimer::resume() {
     cancel();
     return;
   }
-  intervalStartTime_ = eng().now();
+  intervalStartTime_ = owner_.engine().now();
   arm(remainingTime_, 1, true);
 }
 
@@ -103,10 +101,10 @@ void PausableTimer::cancel() {
 void PausableTransition::startTween(double progressMade) {
   const double s = owner_.speed();
   params_.time = std::max(0.0, originalTime_ - progressMade) * s;
-  t_ = eng().tweens().to(target_.lock(), params_);
+  t_ = owner_.engine().tweens().to(target_.lock(), params_);
   // Moved back by the progress made, so that a later pause measures the
   // progress of the whole transition.
-  start_ = eng().now() - progressMade * s;
+  start_ = owner_.engine().now() - progressMade * s;
   speed_ = s;
 }
 
@@ -121,8 +119,8 @@ void PausableTransition::pause() {
     cancel();
     return;
   }
-  elapsed_ = (eng().now() - start_) / speed_;
-  eng().tweens().cancel(t_);
+  elapsed_ = (owner_.engine().now() - start_) / speed_;
+  owner_.engine().tweens().cancel(t_);
 }
 
 void PausableTransition::resume() {
@@ -141,7 +139,7 @@ std::shared_ptr<PausableTimer> Pacer::newTimer(double duration, engine::TimerCal
   if (count < 0) throw std::invalid_argument("a pacer timer runs count >= 1 times, or endlessly with 0");
   auto timer = std::shared_ptr<PausableTimer>(new PausableTimer(*this));
   timer->self_ = timer;
-  timer->start_ = timer->intervalStartTime_ = eng().now();
+  timer->start_ = timer->intervalStartTime_ = eng_.now();
   timer->duration_ = timer->remainingTime_ = duration;
   timer->callback_ = std::move(callback);
   timer->count_ = count;

@@ -18,6 +18,10 @@
 #include "engine/clock.h"
 #include "engine/display.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace gameclock {
 
 class Pacer;
@@ -109,6 +113,9 @@ class PausableTransition {
 
 class Pacer {
  public:
+  explicit Pacer(engine::Engine& eng) : eng_(eng) {}
+  engine::Engine& engine() const { return eng_; }
+
   // Runs the callback every duration (unscaled ms), count times; 0 is
   // endless. The timer is armed at once. A negative count is an error.
   std::shared_ptr<PausableTimer> newTimer(double duration, engine::TimerCallback callback, int count = 1,
@@ -147,6 +154,7 @@ class Pacer {
     void pass(void (Record::*step)());
   };
 
+  engine::Engine& eng_;
   double speed_ = 1;
   Records<PausableTimer> timers_;
   Records<PausableTransition> transitions_;

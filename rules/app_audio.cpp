@@ -9,15 +9,19 @@ constexpr int kMusicChannel = 1;
 constexpr double kMusicFadeInMs = 3000;
 }  // namespace
 
-AppAudio& appAudio() { return engine::Engine::current().module<AppAudio>(); }
+AppAudio& appAudio(engine::Engine& eng) { return eng.module<AppAudio>(); }
 
-std::optional<int> playMusic(engine::MusicId stream) {
+std::optional<int> playMusic(engine::Engine& eng, engine::MusicId stream) {
   if (stream == 0) return std::nullopt;
-  return engine::Engine::current().audio().playMusic(stream, kMusicChannel, -1, kMusicFadeInMs);
+  return eng.audio().playMusic(stream, kMusicChannel, -1, kMusicFadeInMs);
 }
 
-void stopChannel(const std::optional<int>& channel) {
-  if (channel) engine::Engine::current().audio().stop(*channel);
+void stopChannel(engine::Engine& eng, const std::optional<int>& channel) {
+  if (channel) eng.audio().stop(*channel);
 }
+
+AppAudio& appAudio() { return appAudio(engine::Engine::current()); }
+std::optional<int> playMusic(engine::MusicId stream) { return playMusic(engine::Engine::current(), stream); }
+void stopChannel(const std::optional<int>& channel) { stopChannel(engine::Engine::current(), channel); }
 
 }  // namespace rules

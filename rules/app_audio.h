@@ -6,6 +6,10 @@
 
 #include "engine/audio.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace rules {
 
 struct AppAudio {
@@ -19,10 +23,15 @@ struct AppAudio {
   std::optional<int> duringGameplayBackgroundChannel;
 };
 
-AppAudio& appAudio();
+AppAudio& appAudio(engine::Engine& eng);
 
 // Starts a stream on the music channel, looping without end, fading in;
 // does nothing for a stream that was never loaded. Returns the channel.
+std::optional<int> playMusic(engine::Engine& eng, engine::MusicId stream);
+void stopChannel(engine::Engine& eng, const std::optional<int>& channel);
+
+// The same in the engine now running.
+AppAudio& appAudio();
 std::optional<int> playMusic(engine::MusicId stream);
 void stopChannel(const std::optional<int>& channel);
 

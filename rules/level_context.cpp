@@ -11,7 +11,7 @@ constexpr size_t kPruneAt = 64;
 
 LevelState::LevelState(Run& run) : scene(run.scene), pacer(run.pacer) {}
 
-LevelContext::LevelContext(engine::Engine& eng, Run& run) : LevelState(run), eng_(eng), run_(run) {}
+LevelContext::LevelContext(engine::Engine& eng, Run& run) : LevelState(run), eng_(eng), run_(run), pacer_(eng) {}
 
 LevelContext::~LevelContext() {
   machines_.clear();

@@ -62,13 +62,14 @@ double setting(property::Store& store, const char* key) { return store.getProper
 void initVariables(LevelContext& level) {
   LevelState& s = level;
   auto game = s.game.lock();
-  s.store = property::init();
+  s.store = property::init(level.engine(), level.run().levelCount);
   property::Store& store = *s.store;
 
-  AppAudio& audio = appAudio();
-  stopChannel(audio.mainMenuMusicChannel);
+  engine::Engine& eng = level.engine();
+  AppAudio& audio = appAudio(eng);
+  stopChannel(eng, audio.mainMenuMusicChannel);
   if (setting(store, "musicSettings") == 1) {
-    if (auto channel = playMusic(audio.duringGameplayBackground)) audio.duringGameplayBackgroundChannel = channel;
+    if (auto channel = playMusic(eng, audio.duringGameplayBackground)) audio.duringGameplayBackgroundChannel = channel;
   }
   if (setting(store, "difficultyLevelSettings") == 0) {
     s.currentLevelTotalShots += kEasyBonusShots;

@@ -27,7 +27,7 @@ void switchTo(engine::Engine& eng, const char* scene, engine::Effect effect, boo
 }
 
 void recordProgress(LevelContext& level, int reached) {
-  if (!level.store) level.store = property::init();
+  if (!level.store) level.store = property::init(level.engine(), level.run().levelCount);
   property::Store& store = *level.store;
   const int last = level.run().levelCount;
   // Compared as the chooser reads it: a stored value that is no level
@@ -50,12 +50,12 @@ void addStars(engine::Group& overlay, int stars) {
 }
 
 // The last overlay shows what the whole game earned, under the score.
-void addStarTotal(engine::Group& overlay, int levelCount) {
+void addStarTotal(engine::Engine& eng, engine::Group& overlay, int levelCount) {
   auto caption = engine::Image::create("stars_earned.png", 130, 24);
   caption->name = "starsEarnedCaption";
   caption->setPosition(305, 168);
   overlay.insert(caption);
-  auto total = hud::starTotal(starsEarned(levelCount), starsPossible(levelCount));
+  auto total = hud::starTotal(starsEarned(eng, levelCount), starsPossible(levelCount));
   total->setPosition(330, 192);
   overlay.insert(total);
 }
@@ -75,7 +75,7 @@ void showWon(LevelContext& level) {
   const int stars =
       starsForWin(s.currentLevel, s.currentLevelTotalShots - left, left, s.currentLevelTotalShots, s.hinted);
   const bool finished = level.catalogued && s.currentLevel >= level.run().levelCount;
-  if (level.catalogued) results::recordWin(s.currentLevel, {stars, s.gameScore});
+  if (level.catalogued) results::recordWin(eng, s.currentLevel, {stars, s.gameScore});
   s.scene = nextScene(level);
   s.holdFiring = true;
   s.gamePaused = true;
@@ -88,7 +88,7 @@ void showWon(LevelContext& level) {
   }
   addOverlayTap(*overlay, "outcomeMenuArea", 258, 210, 110, 30,
                 [&eng] { switchTo(eng, "mainMenu", engine::Effect::CrossFade, false); });
-  if (finished) addStarTotal(*overlay, level.run().levelCount);
+  if (finished) addStarTotal(eng, *overlay, level.run().levelCount);
   raiseOverlay(level, overlay, false);
   hud::score(eng).init(hud::CounterOptions{400, 125, 1});
   s.outcomeShown = finished ? Outcome::Finished : Outcome::Won;

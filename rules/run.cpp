@@ -11,7 +11,7 @@ Run::Run() : idle(std::make_unique<LevelState>(*this)) {}
 void Run::load(engine::Engine& eng) {
   loaded = true;
   eng.willShowSheet(kExplosionSheet);
-  if (appAudio().bgMusic) return;
+  if (appAudio(eng).bgMusic) return;
   auto& audio = eng.audio();
   gunshotSound = audio.loadSound("gunshot.wav");
   explosionSound = audio.loadSound("explosion.wav");

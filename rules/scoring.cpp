@@ -21,16 +21,19 @@ void setShotsLeft(LevelContext& level, int shots) {
 
 int shotsLeft(LevelContext& level) { return hud::shots(level.engine()).getScore(); }
 
-int starsEarned(int levelCount) {
+int starsEarned(engine::Engine& eng, int levelCount) {
   int stars = 0;
   for (int level = 1; level <= levelCount; ++level)
-    if (auto best = results::best(level)) stars += best->stars;
+    if (auto best = results::best(eng, level)) stars += best->stars;
   return stars;
 }
 
 int starsPossible(int levelCount) { return 3 * levelCount; }
 
-int starsEarned() { return starsEarned(run(engine::Engine::current()).levelCount); }
+int starsEarned() {
+  auto& eng = engine::Engine::current();
+  return starsEarned(eng, run(eng).levelCount);
+}
 int starsPossible() { return starsPossible(run(engine::Engine::current()).levelCount); }
 
 }  // namespace rules

@@ -2,6 +2,10 @@
 // event log records them. And the stars earned across the game.
 #pragma once
 
+namespace engine {
+class Engine;
+}
+
 namespace rules {
 
 class LevelContext;
@@ -11,7 +15,7 @@ void setShotsLeft(LevelContext& level, int shots);
 int shotsLeft(LevelContext& level);
 // The best stars of every level of the catalogue added up, and the most
 // there are, for a catalogue of levelCount levels.
-int starsEarned(int levelCount);
+int starsEarned(engine::Engine& eng, int levelCount);
 int starsPossible(int levelCount);
 // The same for the catalogue of the run now going.
 int starsEarned();

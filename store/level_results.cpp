@@ -12,8 +12,8 @@ namespace results {
 namespace {
 constexpr const char* kFileName = "results";
 
-property::Store open() {
-  property::Store store(engine::Engine::current().documentPath(kFileName));
+property::Store open(engine::Engine& eng) {
+  property::Store store(eng.documentPath(kFileName), &eng.log());
   // No file before the first win is no failure.
   std::error_code ec;
   if (std::filesystem::exists(store.path(), ec)) store.GetFromFile();
@@ -38,15 +38,15 @@ int starsFor(int shotsLeft, int shotsAllowed) {
   return 2 * shotsLeft >= shotsAllowed ? 3 : 2;
 }
 
-std::optional<LevelResult> best(int level) {
-  property::Store store = open();
+std::optional<LevelResult> best(engine::Engine& eng, int level) {
+  property::Store store = open(eng);
   auto stars = stored(store, starsKey(level), 1, 3);
   if (!stars) return std::nullopt;
   return LevelResult{*stars, stored(store, scoreKey(level), 0, 1 << 30).value_or(0)};
 }
 
-void recordWin(int level, LevelResult result) {
-  property::Store store = open();
+void recordWin(engine::Engine& eng, int level, LevelResult result) {
+  property::Store store = open(eng);
   bool better = false;
   auto keep = [&](const std::string& key, int value, int high) {
     // Another game on the same folder may have won better meanwhile.
@@ -60,5 +60,8 @@ void recordWin(int level, LevelResult result) {
   keep(scoreKey(level), result.score, 1 << 30);
   if (better) store.SaveToFile();
 }
+
+std::optional<LevelResult> best(int level) { return best(engine::Engine::current(), level); }
+void recordWin(int level, LevelResult result) { recordWin(engine::Engine::current(), level, result); }
 
 }  // namespace results

@@ -6,6 +6,10 @@
 
 #include <optional>
 
+namespace engine {
+class Engine;
+}
+
 namespace results {
 
 struct LevelResult {
@@ -19,9 +23,12 @@ struct LevelResult {
 int starsFor(int shotsLeft, int shotsAllowed);
 
 // The level's best result so far; nothing for a level never won.
-std::optional<LevelResult> best(int level);
+std::optional<LevelResult> best(engine::Engine& eng, int level);
 // Adds a win: the stars and the score each kept if better than the stored
 // ones; the file is written only when something improved.
+void recordWin(engine::Engine& eng, int level, LevelResult result);
+// The same in the engine now running.
+std::optional<LevelResult> best(int level);
 void recordWin(int level, LevelResult result);
 
 }  // namespace results

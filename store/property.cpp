@@ -122,8 +122,8 @@ bool Store::SaveToFile() {
     engine::console("Error occurred");
     engine::console("warning: cannot save " + path_ + ": " + *cause);
   }
-  engine::Engine::current().log().write("save",
-                                        {{"ok", !cause}, {"file", std::filesystem::path(path_).filename().string()}});
+  engine::EventLog& log = log_ ? *log_ : engine::Engine::current().log();
+  log.write("save", {{"ok", !cause}, {"file", std::filesystem::path(path_).filename().string()}});
   return !cause;
 }
 
@@ -180,18 +180,25 @@ void Store::load(bool quietWhenMissing) {
   applyLines(*file.text, table_);
 }
 
-Store init() {
-  Store store(engine::Engine::current().documentPath(kFileName));
-  store.keepRising(kLastLevel, 1, kLevelCount);
+int Store::levelCount() const {
+  auto rule = rising_.find(kLastLevel);
+  return rule == rising_.end() ? kLevelCount : static_cast<int>(rule->second.second);
+}
+
+Store init(engine::Engine& eng, int levelCount) {
+  Store store(eng.documentPath(kFileName), &eng.log());
+  store.keepRising(kLastLevel, 1, levelCount);
   // No file yet (the first start) is no failure: nothing is printed. A file
   // that is there but cannot be read is reported, and never saved over.
   store.load(true);
   return store;
 }
 
+Store init() { return init(engine::Engine::current()); }
+
 int lastLevel(Store& store, int fallback) {
   auto number = store.getProperty(kLastLevel, fallback).asNumber();
-  if (!number || *number != std::floor(*number) || *number < 1 || *number > kLevelCount) return 1;
+  if (!number || *number != std::floor(*number) || *number < 1 || *number > store.levelCount()) return 1;
   return static_cast<int>(*number);
 }
 

@@ -11,13 +11,19 @@
 #include <utility>
 #include <variant>
 
+namespace engine {
+class Engine;
+class EventLog;
+}  // namespace engine
+
 namespace property {
 
 // The keys the game keeps, and what their values mean.
 inline constexpr const char* kMusicSettings = "musicSettings";                      // 1 on, 0 off
 inline constexpr const char* kSoundSettings = "soundSettings";                      // 1 on, 0 off
 inline constexpr const char* kDifficultyLevelSettings = "difficultyLevelSettings";  // 1 Normal, 0 Easy
-inline constexpr const char* kLastLevel = "lastLevel";                              // highest level open, 1..40
+inline constexpr const char* kLastLevel = "lastLevel";                              // highest level open
+// The levels of the catalogue where the caller gives no count.
 inline constexpr int kLevelCount = 40;
 
 // A store's file is read only up to this size (the game writes a few
@@ -55,7 +61,9 @@ class Value {
 
 class Store {
  public:
-  explicit Store(std::string path) : path_(std::move(path)) {}
+  // Its saves are written to the event log given, else to the log of the
+  // engine now running.
+  explicit Store(std::string path, engine::EventLog* log = nullptr) : path_(std::move(path)), log_(log) {}
 
   // Stores the value under the key; no value removes the key. Memory only.
   void setProperty(const std::string& key, std::optional<Value> value);
@@ -89,9 +97,12 @@ class Store {
 
   const std::map<std::string, Value>& properties() const { return table_; }
   const std::string& path() const { return path_; }
+  // The highest level the store's lastLevel may hold: the catalogue's count
+  // it was opened for.
+  int levelCount() const;
 
  private:
-  friend Store init();
+  friend Store init(engine::Engine& eng, int levelCount);
   // What this store did to a key since it last loaded or saved.
   enum class Change { Set, Removed, Defaulted };
 
@@ -104,15 +115,20 @@ class Store {
   std::map<std::string, Change> changes_;
   std::map<std::string, std::pair<double, double>> rising_;
   std::string path_;
+  engine::EventLog* log_ = nullptr;
   bool unreadFile_ = false;  // the file is there but could not be read
 };
 
-// A new store over "defaults", loaded from it when the file exists.
+// A new store over "defaults" in the engine's documents folder, loaded from
+// it when the file exists, for a catalogue of levelCount levels.
+Store init(engine::Engine& eng, int levelCount = kLevelCount);
+// The same in the engine now running, for a catalogue of kLevelCount.
 Store init();
 
-// The furthest level reached as a whole number from 1 to 40. A value that
-// is no such number (a fraction, out of range, not a number) reads as 1;
-// the fallback is stored, as getProperty stores it, when the key is missing.
+// The furthest level reached as a whole number from 1 to the store's level
+// count. A value that is no such number (a fraction, out of range, not a
+// number) reads as 1; the fallback is stored, as getProperty stores it,
+// when the key is missing.
 int lastLevel(Store& store, int fallback = 1);
 
 }  // namespace property

@@ -14,7 +14,7 @@ class PacerTest : public EngineFixture {
   // A fresh registry for every engine the test makes.
   gameclock::Pacer& pacer() {
     if (pacerEngine_ != engine_.get()) {
-      pacer_ = std::make_unique<gameclock::Pacer>();
+      pacer_ = std::make_unique<gameclock::Pacer>(eng());
       pacerEngine_ = engine_.get();
     }
     return *pacer_;
