@@ -4,6 +4,7 @@
 // then the settlement bonuses, and firing freed again after the animation.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/engine.h"
@@ -34,8 +35,9 @@ constexpr int kChainOf3 = 7500;
 using engine::DisplayObject;
 using engine::Handle;
 
+// A level that has gone matches no level, whatever its address.
 struct Registered {
-  const LevelContext* level;
+  std::weak_ptr<const LevelContext> level;
   BlastReaction* reaction;
 };
 
@@ -48,7 +50,7 @@ std::vector<Registered>& registered() {
 std::vector<BlastReaction*> reactions(const LevelContext& now) {
   std::vector<BlastReaction*> out;
   for (const Registered& r : registered())
-    if (r.level == &now) out.push_back(r.reaction);
+    if (r.level.lock().get() == &now) out.push_back(r.reaction);
   return out;
 }
 
@@ -187,7 +189,9 @@ void explodeAt(LevelContext& level, double x, double y, bool endsShot) {
 }
 
 void addBlastReaction(const LevelContext& level, BlastReaction* reaction) {
-  registered().push_back({&level, reaction});
+  auto& all = registered();
+  std::erase_if(all, [](const Registered& r) { return r.level.expired(); });
+  all.push_back({level.weak_from_this(), reaction});
 }
 
 void removeBlastReaction(const BlastReaction* reaction) {

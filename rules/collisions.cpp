@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/engine.h"
@@ -40,8 +41,9 @@ double speedX(const engine::DisplayObject& o) {
 
 constexpr const char* kRuleKey = "rules";
 
+// A level that has gone matches no level, whatever its address.
 struct Registered {
-  const LevelContext* level;
+  std::weak_ptr<const LevelContext> level;
   std::string tag;
   PotatoHit* reaction;
 };
@@ -57,7 +59,7 @@ bool reactToHit(const LevelContext& now, engine::DisplayObject& prop) {
   const std::string tag = prop.name;  // a reaction may remove the prop
   bool explodes = false;
   for (const Registered& r : std::vector<Registered>(potatoHits()))
-    if (r.level == &now && r.tag == tag) explodes = r.reaction->hit(prop) || explodes;
+    if (r.level.lock().get() == &now && r.tag == tag) explodes = r.reaction->hit(prop) || explodes;
   return explodes;
 }
 
@@ -134,7 +136,9 @@ bool isSharedTag(const std::string& tag) {
 }
 
 void addPotatoHit(const LevelContext& level, const std::string& tag, PotatoHit* reaction) {
-  potatoHits().push_back({&level, tag, reaction});
+  auto& hits = potatoHits();
+  std::erase_if(hits, [](const Registered& r) { return r.level.expired(); });
+  hits.push_back({level.weak_from_this(), tag, reaction});
 }
 
 void removePotatoHit(const PotatoHit* reaction) {
