@@ -130,27 +130,29 @@ TEST_F(Outcome, WinningRaisesTheProgressOnlyAboveWhatIsStored) {
   }
 }
 
-TEST_F(Outcome, WinningLevel40ShowsAllLevelsDoneWithOnlyTheMenuTap) {
-  struct Case {
-    const char* stored;
-    bool saves;
-  } cases[] = {{"lastLevel=39\n", true}, {"lastLevel=40\n", true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.stored);
+// The catalogue's last level finishes the game: the level keeps its
+// number, the dump shows the one past it, and the save holds the last level.
+TEST_F(Outcome, WinningTheLastLevelShowsAllLevelsDoneWithOnlyTheMenuTap) {
+  const int last = levels::kLevelCount;
+  const std::string stored[] = {"lastLevel=" + std::to_string(last - 1) + "\n",
+                                "lastLevel=" + std::to_string(last) + "\n"};
+  for (const auto& text : stored) {
+    SCOPED_TRACE(text);
     fresh();
-    writeDefaults(c.stored);
-    enter(levelWorld(40, 3));
+    writeDefaults(text);
+    enter(levelWorld(last, 3));
     play("1100 shot -90 0.6\n");
     json done = untilOutcome(8000);
     EXPECT_EQ(done["result"], "allLevelsDone");
-    EXPECT_EQ(done["level"], 40);
+    EXPECT_EQ(done["level"], last);
     auto d = dump();
-    EXPECT_EQ(d["currentLevel"], 41);
+    EXPECT_EQ(d["currentLevel"], last + 1);
+    EXPECT_EQ(d["outcomeShown"], "won");
     EXPECT_TRUE(shows(d, "all_levels_completed.png"));
     EXPECT_FALSE(shows(d, "level_completed_iphone.png"));
-    EXPECT_NE(readDefaults().find("lastLevel=40\n"), std::string::npos);
-    EXPECT_EQ(readDefaults().find("lastLevel=41"), std::string::npos);
-    EXPECT_EQ(defaultsSaves().size(), c.saves ? 1u : 0u);
+    EXPECT_NE(readDefaults().find("lastLevel=" + std::to_string(last) + "\n"), std::string::npos);
+    EXPECT_EQ(readDefaults().find("lastLevel=" + std::to_string(last + 1)), std::string::npos);
+    EXPECT_EQ(defaultsSaves().size(), 1u);
 
     const double tap = later(done["t"], 500);
     const size_t before = events("scene").size();

@@ -170,14 +170,20 @@ TEST(PropertyValue, TextsReadAsNumbersTheWayReadersCompareThem) {
   for (const auto& [text, number] : cases) EXPECT_EQ(property::Value(text).asNumber(), number) << '"' << text << '"';
 }
 
-TEST_F(PropertyStore, LastLevelReadsAsAWholeLevelNumber) {
-  const std::pair<const char*, int> cases[] = {
-      {"12", 12}, {"1", 1}, {"40", 40}, {"0", 1}, {"41", 1}, {"-3", 1}, {"abc", 1}, {"3.5", 1}, {"", 1},
-  };
-  for (const auto& [text, level] : cases) {
-    writeDefaults(std::string("lastLevel=") + text + "\n");
-    auto store = property::init();
-    EXPECT_EQ(property::lastLevel(store), level) << '"' << text << '"';
+// A whole number from 1 to the count of the catalogue the store was opened
+// for; the game's own count where none is given.
+TEST_F(PropertyStore, LastLevelReadsAsAWholeLevelNumberOfTheCatalogue) {
+  for (int count : {property::kLevelCount, property::kLevelCount + 1, 3}) {
+    const std::string last = std::to_string(count), past = std::to_string(count + 1);
+    const std::pair<std::string, int> cases[] = {
+        {"2", 2}, {"1", 1}, {last, count}, {"0", 1}, {past, 1}, {"-3", 1}, {"abc", 1}, {"2.5", 1}, {"", 1},
+    };
+    for (const auto& [text, level] : cases) {
+      writeDefaults("lastLevel=" + text + "\n");
+      auto store = count == property::kLevelCount ? property::init() : property::init(eng(), count);
+      EXPECT_EQ(store.levelCount(), count);
+      EXPECT_EQ(property::lastLevel(store), level) << '"' << text << "\" of " << count;
+    }
   }
   std::filesystem::remove(defaultsPath());
   auto fresh = property::init();
