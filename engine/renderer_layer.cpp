@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/renderer.h"
+#include "engine/internal/renderer.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/soft_painter.h"
+#include "engine/internal/soft_painter.h"
 
 #include <SDL.h>
 #include <pixman.h>

@@ -1,3 +1,4 @@
+// Engine internals: the game does not include this header.
 // Drawing without a graphics card: pixman composites the pictures onto a
 // surface in memory, the offscreen pictures' own or a window's. It blends,
 // fades, scales and turns pictures several times faster than SDL's
@@ -26,7 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/draw_item.h"
+#include "engine/internal/draw_item.h"
 
 struct SDL_Surface;
 struct SDL_Rect;
