@@ -133,8 +133,9 @@ class Renderer {
   SDL_Texture* layer_ = nullptr;             // through SDL's renderer
   bool haveLayer_ = false;
   int layerW_ = 0, layerH_ = 0;
-  int clip_[4] = {0, 0, 0, 0};  // the stage's part of the output
-  std::vector<SDL_Vertex> circle_;
+  int clip_[4] = {0, 0, 0, 0};      // the stage's part of the output
+  std::vector<SDL_Vertex> circle_;  // the triangles of a circle or of strokes
+  std::vector<double> quads_;       // the strokes of the Lines drawn last
   // Draws instead of SDL's renderer where there is no graphics card.
   std::unique_ptr<SoftPainter> soft_;
   std::vector<SDL_Rect> shown_;  // what the window is sent of the frame drawn last
