@@ -13,8 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The checkout this test was built from (CMake compiles it by its full path).
-fs::path sourceRoot() { return fs::path(__FILE__).parent_path().parent_path(); }
+// The checkout this test was built from.
+fs::path sourceRoot() { return GORVANTA_SOURCE_DIR; }
 
 // The engine's names the game may not include: its internals, and the old
 // places of internals that still forward there for the runtime.
