@@ -1,5 +1,6 @@
 #include "engine/debug_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/debug_font.h"
@@ -223,11 +224,24 @@ void DebugView::updateMarks() {
   crosses->setLineWidth(kLineWidth);
   crosses->color = kMark;
   markGroup_->insert(crosses);
+  // Marks close together (a spawn point at the gun's pivot) have their
+  // labels one under the other.
+  std::vector<Bounds> placed;
   for (const DebugMark& m : marks_) {
     crosses->add(m.x - kMarkArm, m.y - kMarkArm, m.x + kMarkArm, m.y + kMarkArm);
     crosses->add(m.x - kMarkArm, m.y + kMarkArm, m.x + kMarkArm, m.y - kMarkArm);
+    Bounds box;
+    const double left = std::round(m.x + kMarkArm + 2);
+    for (double top = std::round(m.y - kLetterHeight / 2);; top += kLetterHeight) {
+      box = Bounds{left, top, left + labelWidth(m.label), top + kLetterHeight, false};
+      const bool clear = std::none_of(placed.begin(), placed.end(), [&box](const Bounds& p) {
+        return box.xMin < p.xMax && p.xMin < box.xMax && box.yMin < p.yMax && p.yMin < box.yMax;
+      });
+      if (clear) break;
+    }
+    placed.push_back(box);
     auto text = label(m.label);
-    text->setPosition(std::round(m.x + kMarkArm + 2), std::round(m.y - kLetterHeight / 2));
+    text->setPosition(box.xMin, box.yMin);
     markGroup_->insert(text);
   }
 }

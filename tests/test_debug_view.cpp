@@ -217,6 +217,17 @@ TEST_F(DebugWorld, AJointIsALineBetweenItsAnchorsAndMarksAreCrosses) {
     for (double x = m.x + 8; x < m.x + 38; x += 1) letters += on.showsNear(x, m.y, {255, 255, 255}, 30);
     EXPECT_GT(letters, 5) << m.x;
   }
+  // Marks that nearly meet have their labels one under the other.
+  eng().debugView().setMarks({{"spawn", 100, 200}, {"pivot", 101, 201}});
+  step();
+  const Shot close = draw();
+  int upper = 0, lower = 0;
+  for (double x = 108; x < 138; x += 1) {
+    upper += close.showsNear(x, 200, {255, 255, 255}, 30);
+    lower += close.showsNear(x, 211, {255, 255, 255}, 30);
+  }
+  EXPECT_GT(upper, 5);
+  EXPECT_GT(lower, 5);
   // A scene switch clears what the scene marked.
   eng().scenes().add("empty", [] {
     struct Empty : engine::Scene {
@@ -228,7 +239,7 @@ TEST_F(DebugWorld, AJointIsALineBetweenItsAnchorsAndMarksAreCrosses) {
   step();
   step();
   EXPECT_TRUE(eng().debugView().marks().empty());
-  EXPECT_FALSE(draw().showsNear(60, 60, kMark));
+  EXPECT_FALSE(draw().showsNear(100, 200, kMark));
 }
 
 // A shipped level, played through a script: the view shows over it in the
