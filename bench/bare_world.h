@@ -3,9 +3,9 @@
 // frame's physics would cost with nothing of the game around it.
 #pragma once
 
-#include <box2d/box2d.h>
-
 #include <memory>
+
+#include "engine/internal/box2d_access.h"
 
 namespace bench {
 

@@ -51,7 +51,7 @@ void gameFrameAgainstBareStep(benchmark::State& state, int level, const std::str
       bare.reset();
     }
     if (!bare || sinceCopy == kFramesPerCopy) {
-      bare = bench::copyOfWorld(run->engine().physics().world());
+      bare = bench::copyOfWorld(engine::internal::rawWorld(run->engine().physics()));
       for (int i = 0; i < kWarmUpSteps; ++i) {
         run->session().frame();
         bench::bareStep(*bare);

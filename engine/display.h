@@ -4,6 +4,7 @@
 // been removed simply finds nothing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -247,6 +248,35 @@ class Circle : public DisplayObject {
 
  private:
   double r_ = 0;
+};
+
+// Straight strokes of one colour and width, in local coordinates: what
+// outlines and markers are drawn with. Its bounds are those of what it
+// holds; its reference point is its origin.
+class Lines : public DisplayObject {
+ public:
+  static std::shared_ptr<Lines> create();
+  const char* typeName() const override { return "lines"; }
+  void clear();
+  void add(double x0, double y0, double x1, double y1);
+  // A closed outline through the points (x1, y1, x2, y2 ...); dashed, it
+  // is drawn in dashes of the given length with gaps as long.
+  void addOutline(const std::vector<double>& points, double dash = 0);
+  // Each segment: x0, y0, x1, y1.
+  const std::vector<double>& segments() const { return segments_; }
+  double lineWidth() const { return lineWidth_; }
+  void setLineWidth(double w);
+  // Changes whenever what it draws changes.
+  uint64_t version() const { return version_; }
+  Bounds localBounds() const override;
+  double width() const override { return localBounds().width(); }
+  double height() const override { return localBounds().height(); }
+  Color color{1, 1, 1, 1};
+
+ private:
+  std::vector<double> segments_;
+  double lineWidth_ = 1;
+  uint64_t version_ = 0;
 };
 
 // A fully transparent rectangle that still takes touches and taps: the

@@ -33,6 +33,12 @@ Engine::Engine(const EngineConfig& config) : controllers_(!config.deviceControll
   stage_ = Group::create();
   stage_->name = "stage";
   input_.setRoot(stage_);
+  // F3 is the engine's own: on every screen, before the game hears keys.
+  input_.setEngineKeys([this](const KeyEvent& key) {
+    if (key != KeyEvent{"F3"}) return false;
+    debugView_.toggle();
+    return true;
+  });
   scenes_.setRoot(stage_);
 }
 
@@ -84,6 +90,7 @@ void Engine::frame() {
   tweens_.update();
   physics_->step();
   sprites_.tick(kFrameMs, *stage_);
+  debugView_.update(*physics_, *stage_);
   if (suspendPending_) {
     suspendPending_ = false;
     suspended_ = true;

@@ -14,6 +14,7 @@
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/controller.h"
+#include "engine/debug_view.h"
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -60,6 +61,8 @@ class Engine {
   SceneManager& scenes() { return scenes_; }
   RunningSprites& sprites() { return sprites_; }
   EventLog& log() { return log_; }
+  // The developer's view of bodies, joints and marks over the stage (F3).
+  DebugView& debugView() { return debugView_; }
   // The stage: every scene's group and everything shown stands in it.
   const GroupPtr& stage() const { return stage_; }
   // The path of a file in the documents directory.
@@ -137,6 +140,7 @@ class Engine {
   Controllers controllers_;
   SceneManager scenes_{*this};
   RunningSprites sprites_;
+  DebugView debugView_;
   std::string documentsDir_;
   GroupPtr stage_;
   bool quitRequested_ = false;

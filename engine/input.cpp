@@ -88,6 +88,8 @@ void Input::dispatchPending(double now) {
   for (const Raw& r : batch) {
     if (!r.key) {
       deliver(r, now);
+    } else if (r.key->kind == KeyInput::Kind::Press && engineKeys_ && engineKeys_(r.key->key)) {
+      continue;
     } else if (keyHandler_) {
       KeyInput key = *r.key;
       key.blocked = blocked_;

@@ -88,6 +88,10 @@ class Input {
   void pushKey(const KeyEvent& key);
   void pushFocusLost();
   void setKeyHandler(std::function<void(const KeyInput&)> handler) { keyHandler_ = std::move(handler); }
+  // The keys the engine answers itself, on every screen and even while
+  // input is blocked: a press the handler takes (returns true for) never
+  // reaches the game's key handler.
+  void setEngineKeys(std::function<bool(const KeyEvent&)> handler) { engineKeys_ = std::move(handler); }
 
   void dispatchPending(double now);
   size_t fingersDown() const { return fingers_.size(); }
@@ -127,6 +131,7 @@ class Input {
   std::vector<std::pair<StageHandlerId, std::function<void(TouchEvent&)>>> stage_;
   StageHandlerId nextStage_ = 1;
   std::function<void(const KeyInput&)> keyHandler_;
+  std::function<bool(const KeyEvent&)> engineKeys_;
   double now_ = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "engine/input_keys.h"
+#include "engine/internal/input_keys.h"
 
 #include <SDL.h>
 

@@ -3,11 +3,14 @@
 // body follows it after every step; moving the object moves the body.
 // Collision listeners are buffered during the step and called after it, so
 // rules may remove, retype or move bodies freely in their handlers.
+//
+// The physics library itself stays behind this header: what the game sees
+// are the engine's own bodies and joints (engine/internal/box2d_access.h
+// reaches the library's objects, for benches and tests that measure it).
 #pragma once
 
-#include <box2d/box2d.h>
-
-#include <map>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +45,19 @@ struct BodyDef {
 
 class Physics;
 
+// The physics library's own objects, opaque here.
+struct NativeBody;
+struct NativeJoint;
+
+// A body's shape as the debug view outlines it: in pixels about the body's
+// origin, before its turn.
+struct BodyShape {
+  enum class Kind { Polygon, Circle };
+  Kind kind = Kind::Polygon;
+  std::vector<double> points;                   // Polygon: x1, y1, x2, y2 ...
+  double centreX = 0, centreY = 0, radius = 0;  // Circle
+};
+
 class Body {
  public:
   ~Body();
@@ -75,18 +91,26 @@ class Body {
   // world is paused it is placed there at once, at rest. Unset values stay.
   void driveTo(std::optional<double> x, std::optional<double> y, std::optional<double> rotationDegrees);
 
-  b2Body* raw() const { return body_; }
   DisplayObject* owner() const;
+  // Where the body stands now: its origin in stage pixels, its turn in
+  // degrees clockwise.
+  void pose(double& x, double& y, double& rotationDegrees) const;
+  // Its shapes, one per part, about its origin.
+  std::vector<BodyShape> shapes() const;
+  // A number no other body of the run has had.
+  uint64_t serial() const { return serial_; }
 
  private:
   friend class Physics;
-  Body(Physics& world, b2Body* body, std::weak_ptr<DisplayObject> owner, bool sensor);
+  friend struct PhysicsInternals;
+  Body(Physics& world, NativeBody* body, std::weak_ptr<DisplayObject> owner, bool sensor);
   struct Pose {
     double x, y, rotation;  // pixels and degrees
   };
   Pose pose() const;
   Physics& world_;
-  b2Body* body_;
+  NativeBody* body_;
+  uint64_t serial_ = 0;
   std::weak_ptr<DisplayObject> owner_;
   // The object owns its body and destroys it before it goes itself, so
   // while the body exists this is the object: looked up every step without
@@ -110,9 +134,17 @@ class Joint {
 
  private:
   friend class Physics;
-  Joint(Physics& world, b2Joint* joint) : world_(world), joint_(joint) {}
+  friend struct PhysicsInternals;
+  Joint(Physics& world, NativeJoint* joint) : world_(world), joint_(joint) {}
   Physics& world_;
-  b2Joint* joint_;
+  NativeJoint* joint_;
+};
+
+// A joint as the debug view draws it: its kind and its anchor on each
+// body, in stage pixels.
+struct JointView {
+  std::string kind;  // "revolute", "prismatic", "distance", "weld", "wheel", ...
+  double ax = 0, ay = 0, bx = 0, by = 0;
 };
 
 class Physics {
@@ -143,32 +175,26 @@ class Physics {
   // and the collision listeners hear what happened.
   void step();
 
-  b2World& world() { return *world_; }
-  size_t bodyCount() const { return static_cast<size_t>(world_->GetBodyCount()); }
+  size_t bodyCount() const;
+  // True while any body that can move is awake; false once all are at rest.
+  bool anyBodyAwake() const;
+  // Every body, in the world's own order (read only: for the debug view).
+  void forEachBody(const std::function<void(const Body&)>& visit) const;
+  // Every joint, in the world's own order.
+  std::vector<JointView> joints() const;
 
  private:
   friend class Body;
   friend class Joint;
-  class Listener;
-  class JointWatcher;
-  struct Contact {
-    ContactPhase phase;
-    std::weak_ptr<DisplayObject> self, other;
-  };
-  void record(ContactPhase phase, b2Contact* contact);
+  friend struct PhysicsInternals;
+  struct World;
   void dispatch();
   void applyDrives();
   void forget(Body& body);
 
-  void makeWorld();
-
-  std::unique_ptr<Listener> listener_;
-  std::unique_ptr<JointWatcher> jointWatcher_;
-  std::unique_ptr<b2World> world_;  // after its listeners, so it goes first
-  std::vector<Contact> pending_, dispatching_;
-  std::vector<Body*> driven_;          // kinematic bodies steered in this step or the last
-  std::map<b2Joint*, Joint*> joints_;  // the live joints and their owners' handles
+  std::unique_ptr<World> w_;
   bool running_ = true;
+  uint64_t nextSerial_ = 1;
 };
 
 }  // namespace engine

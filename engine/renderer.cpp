@@ -1,4 +1,4 @@
-#include "engine/renderer.h"
+#include "engine/internal/renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,6 +10,7 @@
 
 #include "engine/assets.h"
 #include "engine/engine.h"
+#include "engine/internal/stroke_quads.h"
 #include "engine/regular_file.h"
 
 namespace engine {
@@ -138,6 +139,20 @@ void Renderer::drawWithSdl(const DrawItem& item, double texScale) {
   const DisplayObject& o = *item.object;
   const Affine& world = item.world;
   const double alpha = item.alpha;
+  if (const auto* l = dynamic_cast<const Lines*>(&o)) {
+    SDL_Color col = color(l->color, alpha);
+    if (col.a == 0) return;
+    strokeQuads(*l, world, quads_);
+    circle_.clear();
+    auto corner = [&](size_t k) {
+      return SDL_Vertex{SDL_FPoint{static_cast<float>(quads_[2 * k]), static_cast<float>(quads_[2 * k + 1])}, col,
+                        SDL_FPoint{0, 0}};
+    };
+    for (size_t q = 0; q + 3 < quads_.size() / 2; q += 4)
+      for (size_t k : {q, q + 1, q + 2, q, q + 2, q + 3}) circle_.push_back(corner(k));
+    SDL_RenderGeometry(renderer_, nullptr, circle_.data(), static_cast<int>(circle_.size()), nullptr, 0);
+    return;
+  }
   Bounds b = o.localBounds();
   if (const auto* c = dynamic_cast<const Circle*>(&o)) {
     SDL_Color col = color(c->fill, alpha);

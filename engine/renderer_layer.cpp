@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/renderer.h"
+#include "engine/internal/renderer.h"
 
 namespace engine {
 
@@ -84,6 +84,10 @@ void Renderer::collect(const DisplayObject& o, const Affine& parent, double alph
   item.box.xMin -= 1, item.box.yMin -= 1, item.box.xMax += 1, item.box.yMax += 1;
   if (const auto* r = dynamic_cast<const Rect*>(&o)) item.fill = r->fill;
   if (const auto* c = dynamic_cast<const Circle*>(&o)) item.fill = c->fill;
+  if (const auto* l = dynamic_cast<const Lines*>(&o)) {
+    item.fill = l->color;
+    item.picture = static_cast<size_t>(l->version());
+  }
   if (const auto* img = dynamic_cast<const Image*>(&o))
     item.picture = std::hash<std::string>{}(img->file()) ^ (std::hash<std::string>{}(img->mask()) << 1);
   if (const auto* sprite = dynamic_cast<const Sprite*>(&o))

@@ -54,6 +54,8 @@ void SceneManager::enter(const std::string& name, Effect effect) {
   }
   finishTransition();
   if (current_) current_->clean();
+  // What the scene left marked for the debug view goes with it.
+  engine_.debugView().clearMarks();
   GroupPtr old = currentGroup_;
   current_.reset();
   currentGroup_.reset();

@@ -6,7 +6,7 @@
 
 #include "engine/clock.h"
 #include "engine/controller.h"
-#include "engine/input_keys.h"
+#include "engine/internal/input_keys.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/script_file.h"
+#include "engine/internal/script_file.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "engine/script_player.h"
+#include "engine/internal/script_player.h"
 
 #include <fstream>
 
-#include "engine/input_keys.h"
-#include "engine/renderer.h"
-#include "engine/script_file.h"
+#include "engine/internal/input_keys.h"
+#include "engine/internal/renderer.h"
+#include "engine/internal/script_file.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/soft_painter.h"
+#include "engine/internal/soft_painter.h"
 
 #include <SDL.h>
 #include <pixman.h>
@@ -8,6 +8,7 @@
 
 #include "engine/assets.h"
 #include "engine/engine.h"
+#include "engine/internal/stroke_quads.h"
 #include "engine/sprite.h"
 
 namespace engine {
@@ -401,6 +402,7 @@ void SoftPainter::draw(const DrawItem& item, double texScale) {
   const DisplayObject& o = *item.object;
   if (const auto* r = dynamic_cast<const Rect*>(&o)) return drawRect(item, r->fill);
   if (const auto* c = dynamic_cast<const Circle*>(&o)) return drawCircle(item, c->radius(), c->fill);
+  if (const auto* l = dynamic_cast<const Lines*>(&o)) return drawLines(item, *l);
   const int alpha = static_cast<int>(std::clamp(item.alpha, 0.0, 1.0) * 255.0 + 0.5);
   if (alpha == 0) return;
   if (const auto* img = dynamic_cast<const Image*>(&o)) {
@@ -483,6 +485,23 @@ void SoftPainter::drawRect(const DrawItem& item, const Color& fill) {
   }
   const pixman_triangle_t halves[2] = {{corner[0], corner[1], corner[2]}, {corner[0], corner[2], corner[3]}};
   pixman_composite_triangles(PIXMAN_OP_OVER, solid(color), target_, PIXMAN_a8, 0, 0, 0, 0, 2, halves);
+}
+
+void SoftPainter::drawLines(const DrawItem& item, const Lines& lines) {
+  const Uint32 color = premultiplied(lines.color, item.alpha);
+  if ((color >> 24) == 0 || lines.segments().empty()) return;
+  strokeQuads(lines, item.world, quads_);
+  std::vector<pixman_triangle_t> triangles;
+  triangles.reserve(quads_.size() / 4);
+  auto at = [this](size_t k) {
+    return pixman_point_fixed_t{pixman_double_to_fixed(quads_[2 * k]), pixman_double_to_fixed(quads_[2 * k + 1])};
+  };
+  for (size_t q = 0; q + 3 < quads_.size() / 2; q += 4) {
+    triangles.push_back({at(q), at(q + 1), at(q + 2)});
+    triangles.push_back({at(q), at(q + 2), at(q + 3)});
+  }
+  pixman_composite_triangles(PIXMAN_OP_OVER, solid(color), target_, PIXMAN_a8, 0, 0, 0, 0,
+                             static_cast<int>(triangles.size()), triangles.data());
 }
 
 void SoftPainter::drawCircle(const DrawItem& item, double radius, const Color& fill) {

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "engine/runtime.h"
 
 namespace engine {
@@ -13,7 +15,36 @@ const char* bodyTypeName(BodyType t) {
 }
 }  // namespace
 
-nlohmann::ordered_json dumpDisplay(const DisplayObject& o) {
+namespace {
+// The tree without the debug view: a dump says the same with it on or off.
+nlohmann::ordered_json dumpTree(const DisplayObject& o, const DisplayObject* leaveOut);
+}  // namespace
+
+nlohmann::ordered_json dumpDisplay(const DisplayObject& o) { return dumpTree(o, nullptr); }
+
+namespace {
+// The size of the group that holds the object left out, as if it did not;
+// nothing for any other object.
+std::optional<Bounds> boundsWithout(const DisplayObject& o, const DisplayObject* leaveOut) {
+  const auto* g = dynamic_cast<const Group*>(&o);
+  if (!g || !leaveOut || leaveOut->parent() != g) return std::nullopt;
+  Bounds b;
+  for (const auto& c : g->children()) {
+    if (c.get() == leaveOut) continue;
+    const Bounds cb = c->localBounds();
+    if (cb.empty) continue;
+    const Affine t = c->localTransform();
+    for (double cx : {cb.xMin, cb.xMax})
+      for (double cy : {cb.yMin, cb.yMax}) {
+        double px = 0, py = 0;
+        t.apply(cx, cy, px, py);
+        b.add(px, py);
+      }
+  }
+  return b;
+}
+
+nlohmann::ordered_json dumpTree(const DisplayObject& o, const DisplayObject* leaveOut) {
   nlohmann::ordered_json n;
   n["type"] = o.typeName();
   n["name"] = o.name;
@@ -25,8 +56,9 @@ nlohmann::ordered_json dumpDisplay(const DisplayObject& o) {
   }
   n["x"] = o.x();
   n["y"] = o.y();
-  n["width"] = o.width();
-  n["height"] = o.height();
+  const std::optional<Bounds> size = boundsWithout(o, leaveOut);
+  n["width"] = size ? size->width() : o.width();
+  n["height"] = size ? size->height() : o.height();
   n["rotation"] = o.rotation();
   n["alpha"] = o.alpha();
   n["visible"] = o.visible();
@@ -45,11 +77,13 @@ nlohmann::ordered_json dumpDisplay(const DisplayObject& o) {
   }
   if (const auto* g = dynamic_cast<const Group*>(&o)) {
     auto kids = nlohmann::ordered_json::array();
-    for (const auto& c : g->children()) kids.push_back(dumpDisplay(*c));
+    for (const auto& c : g->children())
+      if (c.get() != leaveOut) kids.push_back(dumpTree(*c, leaveOut));
     n["children"] = kids;
   }
   return n;
 }
+}  // namespace
 
 nlohmann::ordered_json dumpState(Engine& engine, const GameHooks& hooks) {
   nlohmann::ordered_json s;
@@ -60,7 +94,7 @@ nlohmann::ordered_json dumpState(Engine& engine, const GameHooks& hooks) {
     if (level.is_object())
       for (auto it = level.begin(); it != level.end(); ++it) s[it.key()] = it.value();
   }
-  s["display"] = dumpDisplay(*engine.stage());
+  s["display"] = dumpTree(*engine.stage(), engine.debugView().overlay());
   return s;
 }
 

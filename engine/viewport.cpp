@@ -1,4 +1,4 @@
-#include "engine/viewport.h"
+#include "engine/internal/viewport.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/window_geometry.h"
+#include "engine/internal/window_geometry.h"
 
 #include <algorithm>
 #include <charconv>

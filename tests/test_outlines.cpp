@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/internal/box2d_access.h"
 #include "engine/physics.h"
 #include "engine_fixture.h"
 #include "levels/reader/outline_library.h"
@@ -258,7 +259,7 @@ TEST_F(OutlineBodies, EveryFamilyBuildsOneBodyOfItsOutlines) {
       def.parts.push_back({.shape = engine::BodyPart::Shape::Polygon, .outline = library().outline(name)});
       vertices += library().outline(name).size() / 2;
     }
-    b2Body* body = eng().physics().addBody(carrier, def).raw();
+    b2Body* body = engine::internal::rawBody(eng().physics().addBody(carrier, def));
     size_t pieces = 0, built = 0;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext(), ++pieces) {
       ASSERT_EQ(f->GetType(), b2Shape::e_polygon) << stem;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/renderer.h"
+#include "engine/internal/renderer.h"
 #include "engine_fixture.h"
 
 namespace {

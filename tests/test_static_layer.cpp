@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/renderer.h"
+#include "engine/internal/renderer.h"
 #include "game_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/viewport.h"
-#include "engine/window_geometry.h"
+#include "engine/internal/viewport.h"
+#include "engine/internal/window_geometry.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/window_geometry.h"
+#include "engine/internal/window_geometry.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "assets.h"
 
+#include "debug_font_art.h"
+
 namespace assetgen {
 
 std::string retina_name(const std::string& name) {
@@ -7,5 +9,7 @@ std::string retina_name(const std::string& name) {
   if (dot == std::string::npos) return name + "@2x";
   return name.substr(0, dot) + "@2x" + name.substr(dot);
 }
+
+void add_engine_art(std::vector<ImageJob>& jobs) { add_debug_font_art(jobs); }
 
 }  // namespace assetgen

@@ -19,6 +19,7 @@
 
 #include "assets.h"
 #include "canvas.h"
+#include "debug_font_art.h"
 #include "level_data.h"
 #include "painters.h"
 
@@ -81,6 +82,7 @@ int generate(const fs::path& source, const fs::path& out) {
   add_figure_art(images);
   add_explosion_art(images);
   add_overlay_art(images);
+  add_engine_art(images);
   add_painted_pictures(images, data);
   add_level_art(images, data);
   std::vector<SoundJob> sounds;

@@ -42,17 +42,12 @@ void startSdlOnce() {
   }();
   (void)started;
 }
-bool anyBodyAwake(engine::Engine& engine) {
-  for (const b2Body* b = engine.physics().world().GetBodyList(); b; b = b->GetNext())
-    if (b->GetType() != b2_staticBody && b->IsAwake()) return true;
-  return false;
-}
 
 // Every shot of the list has gone and nothing moves any more, with an
 // outcome shown, or with the gun free and figures standing. (Bodies first:
 // while one is awake, the level's state need not be read at all.)
 bool cameToRest(engine::Engine& engine, size_t shots) {
-  if (anyBodyAwake(engine)) return false;
+  if (engine.physics().anyBodyAwake()) return false;
   const auto state = app::gameHooks().levelState(engine);
   if (state.is_null()) return false;
   const int fired = state["currentLevelTotalShots"].get<int>() - state["shotsLeft"].get<int>();

@@ -1,3 +1,4 @@
+// Engine internals: the game does not include this header.
 // Where the stage stands in a window or on a screen: kept in its 3:2 shape,
 // as large as fits and centred, with dark bars on the two free sides; or,
 // stretched, filling the whole output in both directions.

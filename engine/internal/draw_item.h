@@ -1,3 +1,4 @@
+// Engine internals: the game does not include this header.
 // One object as the renderer draws it this frame: where it stands on the
 // output, how faded it is, and what it looks like, to notice a change.
 #pragma once

@@ -1,3 +1,4 @@
+// Engine internals: the game does not include this header.
 // The window's size, place and full-screen state, remembered between runs
 // in the file "window" in the data folder (key=value lines, like the
 // settings, and replaced as safely: a new file renamed over the old one).

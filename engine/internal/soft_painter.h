@@ -1,3 +1,4 @@
+// Engine internals: the game does not include this header.
 // Drawing without a graphics card: pixman composites the pictures onto a
 // surface in memory, the offscreen pictures' own or a window's. It blends,
 // fades, scales and turns pictures several times faster than SDL's
@@ -26,7 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/draw_item.h"
+#include "engine/internal/draw_item.h"
 
 struct SDL_Surface;
 struct SDL_Rect;
@@ -128,6 +129,7 @@ class SoftPainter {
                    const DrawItem& item, int alpha);
   void drawRect(const DrawItem& item, const Color& fill);
   void drawCircle(const DrawItem& item, double radius, const Color& fill);
+  void drawLines(const DrawItem& item, const Lines& lines);
   void dropCopies();
 
   SDL_Surface* surface_ = nullptr;
@@ -146,7 +148,8 @@ class SoftPainter {
   std::unordered_map<Uint32, pixman_image*> solids_;
   std::array<pixman_image*, 256> fades_{};
   std::unordered_map<int, pixman_image*> discs_;
-  std::string key_;  // lookups build their key here, without allocating
+  std::string key_;            // lookups build their key here, without allocating
+  std::vector<double> quads_;  // the strokes of the Lines drawn last
 };
 
 }  // namespace engine
