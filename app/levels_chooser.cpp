@@ -64,11 +64,13 @@ std::shared_ptr<Card> renderSlide(int level, const std::string& picture) {
               slider::kCardHeight / 2);
   card->place(engine::Image::create("level_point.png", kBadgeWidth, kBadgeHeight), kBadgeX, kBadgeY);
   auto digit = [](int d) { return engine::Image::create("y" + std::to_string(d) + ".png", kDigitWidth, kDigitHeight); };
-  if (level < 10) {
-    card->place(digit(level), kBadgeX, kBadgeY);
+  // One digit stands in the badge's middle, two side by side.
+  const std::string digits = std::to_string(level);
+  if (digits.size() == 1) {
+    card->place(digit(digits[0] - '0'), kBadgeX, kBadgeY);
   } else {
-    card->place(digit(level / 10), kTensX, kBadgeY);
-    card->place(digit(level % 10), kUnitsX, kBadgeY);
+    card->place(digit(digits[0] - '0'), kTensX, kBadgeY);
+    card->place(digit(digits[1] - '0'), kUnitsX, kBadgeY);
   }
   return card;
 }
