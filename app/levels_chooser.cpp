@@ -10,6 +10,7 @@
 #include "app/slider.h"
 #include "engine/engine.h"
 #include "hud/star_total.h"
+#include "levels/reader/catalogue.h"
 #include "rules/level_state.h"
 #include "rules/scoring.h"
 #include "store/level_results.h"
@@ -126,7 +127,7 @@ class LevelsChooser : public engine::Scene {
     const auto& carousel = slider::getSprite();
     carousel->setPosition(kSliderX, kSliderY);
     game_->insert(carousel);
-    for (int n = 1; n <= property::kLevelCount; ++n) {
+    for (int n = 1; n <= levels::kLevelCount; ++n) {
       const bool locked = n > lastLevel;
       auto card =
           renderSlide(n, locked ? "level_select_img_locked.png" : "level_select_img_" + std::to_string(n) + ".png");
