@@ -130,7 +130,7 @@ TEST_F(Keys, TheChevronsAreThePreviousAndNextButtons) {
   const std::string next = std::to_string((*named(d, "chooserNext"))["x"].get<double>());
   play("500 tap " + previous + " 161\n1500 tap " + next + " 161\n2500 tap " + previous + " 161\n");
   runUntil(3500);
-  EXPECT_EQ(restingCard(), 39);
+  EXPECT_EQ(restingCard(), levels::kLevelCount - 1);
 }
 
 TEST_F(Keys, KeysAreBlockedDuringATransitionButQuitAndFullScreen) {
