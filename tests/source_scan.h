@@ -15,11 +15,11 @@ namespace source_scan {
 
 namespace fs = std::filesystem;
 
-// The checkout this test was built from (the test's own file is in tests/),
-// or the one GORVANTA_CHECKOUT names, to check another from this build.
+// The checkout this test was built from, or the one GORVANTA_CHECKOUT
+// names, to check another from this build.
 inline fs::path root() {
   if (const char* other = std::getenv("GORVANTA_CHECKOUT"); other && *other) return other;
-  return fs::path(__FILE__).parent_path().parent_path();
+  return GORVANTA_SOURCE_DIR;
 }
 
 inline std::string readText(const fs::path& p) {
