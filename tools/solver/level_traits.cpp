@@ -6,6 +6,7 @@
 #include "levels/reader/json_fields.h"
 #include "levels/reader/level_data.h"
 #include "levels/reader/outline_library.h"
+#include "playout.h"
 
 namespace solver {
 
@@ -36,8 +37,10 @@ LevelTraits readTraits(const std::string& source, int level) {
   const levels::CatalogueRow& row = rows.at(static_cast<size_t>(level - 1));
   const std::string file = "level" + std::to_string(level) + ".json";
   const auto outlines = levels::OutlineLibrary::load(source + "/rules/outlines");
-  const auto data = levels::parseLevel(levels::readJsonFile(source + "/levels/data/" + file), file, outlines);
+  return traitsOf(row, levels::parseLevel(levels::readJsonFile(source + "/levels/data/" + file), file, outlines));
+}
 
+LevelTraits traitsOf(const levels::CatalogueRow& row, const levels::LevelData& data) {
   LevelTraits t;
   t.shots = row.shots;
   t.reverse = row.reverse == 1;
@@ -51,6 +54,7 @@ LevelTraits readTraits(const std::string& source, int level) {
     t.periodMs = std::max(t.periodMs, period);
   }
   t.fenceTags = fenceTags(data);
+  recordFenceTags(row.level, t.fenceTags);
   return t;
 }
 

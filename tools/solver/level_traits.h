@@ -37,5 +37,8 @@ std::vector<std::string> fenceTags(const levels::LevelData& data);
 // Reads level's traits from the tree at source; throws what the level
 // reader throws for bad data.
 LevelTraits readTraits(const std::string& source, int level);
+// The traits of a level given its frame and its data (a level file's own);
+// records its fence tags for readPlayout (playout.h).
+LevelTraits traitsOf(const levels::CatalogueRow& row, const levels::LevelData& data);
 
 }  // namespace solver

@@ -45,13 +45,14 @@ std::string scriptFor(const std::vector<Shot>& shots, bool withDump, bool firstD
 }
 
 namespace {
-// The fence tags of the game's level, read once a level.
-const std::vector<std::string>& fenceTagsOf(int level) {
-  static std::mutex guard;
-  static std::map<int, std::vector<std::string>> known;
-  const std::lock_guard<std::mutex> lock(guard);
-  auto it = known.find(level);
-  if (it == known.end()) it = known.emplace(level, fenceTags(levels::loadLevel(level))).first;
+std::mutex g_fenceGuard;
+std::map<int, std::vector<std::string>> g_fenceTags;
+
+// The fence tags of the level: recorded, else read from the game's data once.
+std::vector<std::string> fenceTagsOf(int level) {
+  const std::lock_guard<std::mutex> lock(g_fenceGuard);
+  auto it = g_fenceTags.find(level);
+  if (it == g_fenceTags.end()) it = g_fenceTags.emplace(level, fenceTags(levels::loadLevel(level))).first;
   return it->second;
 }
 
@@ -132,6 +133,11 @@ nlohmann::json firstDisplay(const std::string& events) {
       return j["state"]["display"];
   }
   return nullptr;
+}
+
+void recordFenceTags(int level, std::vector<std::string> tags) {
+  const std::lock_guard<std::mutex> lock(g_fenceGuard);
+  g_fenceTags[level] = std::move(tags);
 }
 
 Playout readPlayout(const std::string& events, int level, const nlohmann::json* before) {

@@ -194,6 +194,29 @@ TEST(SolverTraits, FollowTheMachinesOfTheLevelFile) {
     EXPECT_EQ(t.fenceTags, c.fences);
     EXPECT_EQ(t.shots, 3) << "level 3's shots, from the catalogue";
   }
+  // The plays of level 3 count the game's own fences again.
+  solver::recordFenceTags(3, solver::fenceTags(levels::loadLevel(3)));
+}
+
+// A play's fences are the solid bodies of the tags recorded for its level
+// (a level file's, say, which the game's data does not hold).
+TEST(SolverTraits, APlayCountsTheFencesOfTheRecordedTags) {
+  using nlohmann::json;
+  auto node = [](const char* tag, bool body, bool sensor) {
+    json n = {{"type", "rect"}, {"name", tag}};
+    if (body) n["body"] = {{"type", "static"}, {"sensor", sensor}};
+    return n;
+  };
+  const json display = {
+      {"type", "group"},
+      {"children",
+       {node("fence", true, false), node("plank", true, false), node("plank", true, true), node("plank", false, false),
+        node("rope", true, false), json{{"type", "group"}, {"children", {node("plank", true, false)}}}}}};
+  const std::string log = json{{"event", "dump"}, {"state", {{"targets", 1}, {"display", display}}}}.dump() + "\n";
+  solver::recordFenceTags(99, {"fence", "plank"});
+  EXPECT_EQ(solver::readPlayout(log, 99).fencesStanding, 3) << "the fence and two solid planks, one nested";
+  solver::recordFenceTags(99, {"fence"});
+  EXPECT_EQ(solver::readPlayout(log, 99).fencesStanding, 1);
 }
 
 }  // namespace
