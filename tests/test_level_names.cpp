@@ -41,6 +41,9 @@ const std::set<std::string> kShared = {
 const std::vector<std::string> kCodeFolders = {"engine", "app",   "rules", "levels", "hud",
                                                "clock",  "store", "tools", "bench",  "web"};
 const std::vector<std::string> kNotCode = {"levels/data", "levels/solutions", "rules/outlines", "web/test"};
+// The code that reads the level format: the generator's painters, the
+// machines' readers and the level reader.
+const std::vector<std::string> kFormatCode = {"tools/assetgen/", "levels/machinery/", "levels/reader/"};
 
 // A level's own names: what each id, tag and picture of the level files
 // belongs to.
@@ -65,8 +68,9 @@ void collect(const nlohmann::json& node, int level, std::map<std::string, Owner>
 }
 
 // The words of the level format the level files use: the kinds they name
-// (of pictures, pieces, machines) and the fields of their machines. A tag
-// that is also one ("wheel", "lever") is no level's own word in code.
+// (of pictures, pieces, machines) and the fields of their machines. In the
+// code that reads the format a tag that is also one ("wheel", "lever") is
+// that word of the format; anywhere else it is the level's tag.
 void formatWords(const nlohmann::json& node, bool machine, std::set<std::string>& words) {
   if (node.is_object()) {
     if (const auto k = node.find("kind"); k != node.end() && k->is_string()) words.insert(k->get<std::string>());
@@ -103,7 +107,6 @@ std::map<std::string, Owner> levelNames() {
     collect(doc.at("objects"), doc.at("level").get<int>(), names);
   }
   for (const std::string& s : kShared) names.erase(s);
-  for (const std::string& s : formatWords()) names.erase(s);
   return names;
 }
 
@@ -127,8 +130,9 @@ std::string levelList(const std::set<int>& levels) {
 }
 
 // Every hit of one file's text (file is the path shown).
+// A literal in `allowed` is let be.
 std::vector<Hit> scanText(const std::string& file, const std::string& text, bool script,
-                          const std::map<std::string, Owner>& names) {
+                          const std::map<std::string, Owner>& names, const std::set<std::string>& allowed = {}) {
   static const std::regex kLevelLiteral("^level\\d");
   // A level (currentLevel, level, levelNumber ...) compared to a number, or
   // a number to it; against 0 it is no level at all, and below 1 or from 1
@@ -138,6 +142,7 @@ std::vector<Hit> scanText(const std::string& file, const std::string& text, bool
   std::vector<Hit> hits;
   for (const auto& line : source_scan::scanLines(text, script)) {
     for (const std::string& lit : line.literals) {
+      if (allowed.count(lit)) continue;
       if (const auto it = names.find(lit); it != names.end())
         hits.push_back({file, line.number, lit,
                         "names the " + it->second.what + " of level" + (it->second.levels.size() > 1 ? "s " : " ") +
@@ -157,6 +162,7 @@ std::vector<Hit> scanText(const std::string& file, const std::string& text, bool
 }
 
 std::vector<Hit> scanTree(const std::map<std::string, Owner>& names) {
+  const std::set<std::string> words = formatWords();
   std::vector<Hit> hits;
   for (const std::string& folder : kCodeFolders) {
     const fs::path top = root() / folder;
@@ -171,7 +177,11 @@ std::vector<Hit> scanTree(const std::map<std::string, Owner>& names) {
       if (!it->is_regular_file() || !isCode(it->path())) continue;
       const std::string ext = it->path().extension().string();
       const bool script = ext != ".cpp" && ext != ".h" && ext != ".hpp";
-      for (Hit& h : scanText(rel, source_scan::readText(it->path()), script, names)) hits.push_back(std::move(h));
+      const bool format = std::any_of(kFormatCode.begin(), kFormatCode.end(),
+                                      [&](const std::string& d) { return rel.rfind(d, 0) == 0; });
+      for (Hit& h :
+           scanText(rel, source_scan::readText(it->path()), script, names, format ? words : std::set<std::string>{}))
+        hits.push_back(std::move(h));
     }
   }
   return hits;
@@ -192,7 +202,9 @@ std::set<std::pair<std::string, std::string>> pending() {
 // A level of a few names, for the scanner's own cases.
 std::map<std::string, Owner> fewNames() {
   std::map<std::string, Owner> names;
-  collect(nlohmann::json::parse(R"([{"id": "topBox", "name": "fence2", "file": "level27-rope.png"}])"), 27, names);
+  collect(nlohmann::json::parse(
+              R"([{"id": "topBox", "name": "fence2", "file": "level27-rope.png"}, {"id": "barrel", "name": "wheel"}])"),
+          27, names);
   return names;
 }
 
@@ -229,6 +241,10 @@ TEST(LevelNames, TheScannerFindsEachWayCodeCanNameALevel) {
       EXPECT_EQ(hits[0].text, c.hit) << c.code;
     }
   }
+  // A word of the format is let be where the format is read, and only there.
+  const std::string painter = "if (kind == \"barrel\") paintBarrel(); auto w = args.object(\"wheel\");";
+  EXPECT_TRUE(scanText("x.cpp", painter, false, names, {"barrel", "wheel"}).empty());
+  EXPECT_EQ(scanText("x.cpp", painter, false, names).size(), 2u);
 }
 
 TEST(LevelNames, ALevelsOwnNamesAreFoundAndTheSharedOnesAreNot) {
