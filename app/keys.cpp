@@ -1,26 +1,14 @@
-// Keys by screen:
-//   anywhere       Ctrl+Q quits; F11 and Alt+Return switch full screen; S
-//                  mutes and unmutes (kept with the settings)
-//   main menu      Escape quits; Return and Space open the level chooser
-//   settings       Escape goes back to the main menu
-//   level chooser  Escape goes back to the main menu; Left and Right move one
-//                  card; Return and Space open the card the carousel rests on
-//   level          Escape and P pause; R and M open the restart and menu
-//                  overlays; on an overlay, Return and Space press its forward
-//                  button (resume, next level, try again), Escape its way back
-//                  (resume, or the main menu on the won and lost overlays), P
-//                  its resume button, R its restart or try-again button and M
-//                  its main-menu button; H shows the hint (the pause
-//                  overlay's HINT button)
-// The window losing focus during play pauses, as Escape does (and the game
-// is suspended until it comes back). A controller's buttons stand for keys
-// (padAsKey); in play its A fires.
+// The keys of each screen are the tables of app/key_tables.cpp; here one
+// dispatcher finds the screen shown and does what its table says. The
+// window losing focus during play pauses, as Escape does (and the game is
+// suspended until it comes back). A controller's buttons stand for keys; in
+// play its A fires.
 #include "app/keys.h"
 
-#include <initializer_list>
 #include <string>
 
 #include "app/config.h"
+#include "app/key_tables.h"
 #include "app/slider.h"
 #include "engine/engine.h"
 #include "rules/shot_hint.h"
@@ -30,9 +18,10 @@ namespace app {
 
 namespace {
 using engine::KeyEvent;
-
-bool plain(const KeyEvent& k, const char* name) { return k.key == name && !k.ctrl && !k.alt; }
-bool forward(const KeyEvent& k) { return plain(k, "Return") || plain(k, "Space"); }
+using keys::Action;
+using keys::Binding;
+using keys::Mod;
+using keys::Screen;
 
 // The top-most live object with the tag, drawn last first.
 engine::DisplayObject* topmost(const engine::ObjectPtr& o, const std::string& tag) {
@@ -46,9 +35,9 @@ engine::DisplayObject* topmost(const engine::ObjectPtr& o, const std::string& ta
 }
 
 // Presses the first of the named buttons that the group holds.
-void pressFirst(engine::Engine& eng, const engine::ObjectPtr& within, std::initializer_list<const char*> tags) {
-  for (const char* tag : tags) {
-    if (auto* button = topmost(within, tag)) {
+void pressFirst(engine::Engine& eng, const engine::ObjectPtr& within, std::span<const std::string_view> tags) {
+  for (std::string_view tag : tags) {
+    if (auto* button = topmost(within, std::string(tag))) {
       eng.input().press(*button);
       return;
     }
@@ -64,25 +53,6 @@ engine::ObjectPtr topOverlay(const engine::GroupPtr& game) {
   return nullptr;
 }
 
-void levelKey(engine::Engine& eng, const engine::GroupPtr& game, const engine::KeyInput& in) {
-  const KeyEvent& k = in.key;
-  if (auto overlay = topOverlay(game)) {
-    if (in.kind == engine::KeyInput::Kind::FocusLost) return;
-    if (forward(k)) pressFirst(eng, overlay, {"resumeArea", "nextLevelArea", "tryAgainArea"});
-    if (plain(k, "Escape")) pressFirst(eng, overlay, {"resumeArea", "outcomeMenuArea"});
-    if (plain(k, "P")) pressFirst(eng, overlay, {"resumeArea"});
-    if (plain(k, "R")) pressFirst(eng, overlay, {"restartLevelArea", "tryAgainArea"});
-    if (plain(k, "M")) pressFirst(eng, overlay, {"overlayMenuArea", "outcomeMenuArea"});
-    if (plain(k, "H")) pressFirst(eng, overlay, {"hintArea"});
-    return;
-  }
-  if (in.kind == engine::KeyInput::Kind::Press && plain(k, "H")) rules::showShotHint();
-  if (in.kind == engine::KeyInput::Kind::FocusLost || plain(k, "Escape") || plain(k, "P"))
-    pressFirst(eng, game, {"pauseArea"});
-  if (plain(k, "R")) pressFirst(eng, game, {"restartArea"});
-  if (plain(k, "M")) pressFirst(eng, game, {"menuArea"});
-}
-
 void switchMute(engine::Engine& eng) {
   const bool muted = !eng.audio().muted();
   property::Store store = property::init();
@@ -91,30 +61,10 @@ void switchMute(engine::Engine& eng) {
   eng.audio().setMuted(muted);
 }
 
-void chooserKey(engine::Engine& eng, const engine::GroupPtr& screen, const KeyEvent& k) {
-  if (plain(k, "Escape")) pressFirst(eng, screen, {"chooserMenuArea"});
-  if (plain(k, "Left")) pressFirst(eng, screen, {"chooserPrevious"});
-  if (plain(k, "Right")) pressFirst(eng, screen, {"chooserNext"});
-  if (forward(k))
-    if (auto card = slider::settledSlide()) eng.input().press(*card);
-}
-
-// A controller's button stands for the key that does the same on the
-// screen shown: A confirms (Return, or yes on a question), B goes back
-// (Escape), Start pauses and resumes (P; on the main menu it starts, as
-// Return), X and Y press restart and menu (R, M), left and right move the
-// chooser. Back is Escape (in play it asks for the hint), so it
-// also quits from the main menu, where B does nothing.
+// The key a controller's button stands for on the scene shown ("" for none).
 std::string padAsKey(const std::string& pad, const std::string& scene) {
-  const bool menu = scene == "mainMenu";
-  if (pad == "PadA") return "Return";
-  if (pad == "PadB") return menu ? "" : "Escape";
-  if (pad == "PadStart") return menu ? "Return" : "P";
-  if (pad == "PadBack") return "Escape";
-  if (pad == "PadX") return "R";
-  if (pad == "PadY") return "M";
-  if (pad == "PadLeft") return "Left";
-  if (pad == "PadRight") return "Right";
+  for (const keys::PadBinding& b : keys::padBindings())
+    if (b.pad == pad) return std::string(scene == "mainMenu" ? b.onMainMenu : b.key);
   return "";
 }
 
@@ -131,9 +81,35 @@ const char* questionYes(const engine::ObjectPtr& overlay) {
 
 bool isPad(const KeyEvent& k) { return k.key.rfind("Pad", 0) == 0; }
 
-bool inPlay(engine::Engine& eng) {
-  const std::string& scene = eng.scenes().current();
-  return scene.rfind("level", 0) == 0 && scene != "levelsChooser";
+bool isLevelScene(const std::string& scene) { return scene.rfind("level", 0) == 0 && scene != "levelsChooser"; }
+
+bool inPlay(engine::Engine& eng) { return isLevelScene(eng.scenes().current()); }
+
+bool matches(const Binding& b, const engine::KeyInput& in) {
+  if (b.key == keys::kFocusLost) return in.kind == engine::KeyInput::Kind::FocusLost;
+  if (in.kind != engine::KeyInput::Kind::Press) return false;
+  return b.key == in.key.key && in.key.ctrl == (b.mod == Mod::Ctrl) && in.key.alt == (b.mod == Mod::Alt);
+}
+
+// Does what the binding says; within is the screen or the overlay on top.
+void run(engine::Engine& eng, const Binding& b, const engine::ObjectPtr& within) {
+  switch (b.action) {
+    case Action::Press: pressFirst(eng, within, b.buttons); break;
+    case Action::Quit: eng.requestQuit(); break;
+    case Action::FullScreen: eng.switchFullscreen(); break;
+    case Action::Mute: switchMute(eng); break;
+    case Action::Hint: rules::showShotHint(); break;
+    case Action::OpenCard:
+      if (auto card = slider::settledSlide()) eng.input().press(*card);
+      break;
+  }
+}
+
+// Every binding of the screen's table that the input matches, in the
+// table's order.
+void dispatch(engine::Engine& eng, Screen screen, const engine::KeyInput& in, const engine::ObjectPtr& within) {
+  for (const Binding& b : keys::bindings(screen))
+    if (matches(b, in)) run(eng, b, within);
 }
 }  // namespace
 
@@ -156,35 +132,26 @@ void onKey(engine::Engine& eng, const engine::KeyInput& in) {
     if (!key.key.key.empty()) onKey(eng, key);
     return;
   }
-  const KeyEvent& k = in.key;
-  const bool press = in.kind == engine::KeyInput::Kind::Press;
-  if (press && k.ctrl && !k.alt && k.key == "Q") {
-    eng.requestQuit();
-    return;
-  }
-  if (press && (plain(k, "F11") || (k.alt && !k.ctrl && k.key == "Return"))) {
-    eng.switchFullscreen();
-    return;
-  }
-  if (press && plain(k, "S")) {
-    switchMute(eng);
+  // The keys that act anywhere go first, and alone.
+  for (const Binding& b : keys::bindings(Screen::Anywhere)) {
+    if (!matches(b, in)) continue;
+    run(eng, b, eng.scenes().currentGroup());
     return;
   }
   if (in.blocked) return;
   const std::string& scene = eng.scenes().current();
   const engine::GroupPtr screen = eng.scenes().currentGroup();
-  if (scene.rfind("level", 0) == 0 && scene != "levelsChooser") {
-    levelKey(eng, screen, in);
-    return;
-  }
-  if (!press) return;
-  if (scene == "mainMenu") {
-    if (plain(k, "Escape")) eng.requestQuit();
-    if (forward(k)) pressFirst(eng, screen, {"playArea"});
+  if (isLevelScene(scene)) {
+    if (auto overlay = topOverlay(screen))
+      dispatch(eng, Screen::Overlay, in, overlay);
+    else
+      dispatch(eng, Screen::Level, in, screen);
+  } else if (scene == "mainMenu") {
+    dispatch(eng, Screen::MainMenu, in, screen);
   } else if (scene == "settings") {
-    if (plain(k, "Escape")) pressFirst(eng, screen, {"settingsBackArea"});
+    dispatch(eng, Screen::Settings, in, screen);
   } else if (scene == "levelsChooser") {
-    chooserKey(eng, screen, k);
+    dispatch(eng, Screen::Chooser, in, screen);
   }
 }
 

@@ -8,8 +8,10 @@
 #include "app/scene_area.h"
 #include "app/scene_table.h"
 #include "app/slider.h"
+#include "art/picture_sizes.h"
 #include "engine/engine.h"
 #include "hud/star_total.h"
+#include "levels/reader/catalogue.h"
 #include "rules/level_state.h"
 #include "rules/scoring.h"
 #include "store/level_results.h"
@@ -21,7 +23,6 @@ namespace {
 constexpr double kSliderX = 104;  // half the stage width less 272
 constexpr double kSliderY = 55;
 constexpr double kBadgeX = 38, kBadgeY = 47;
-constexpr double kBadgeWidth = 61, kBadgeHeight = 59;
 constexpr double kDigitWidth = 15, kDigitHeight = 19;
 constexpr double kTensX = 30, kUnitsX = 45;
 // The chevrons stand in the gaps between the resting card and its
@@ -62,13 +63,16 @@ std::shared_ptr<Card> renderSlide(int level, const std::string& picture) {
   card->name = "card" + std::to_string(level);
   card->place(engine::Image::create(picture, slider::kCardWidth, slider::kCardHeight), slider::kCardWidth / 2,
               slider::kCardHeight / 2);
-  card->place(engine::Image::create("level_point.png", kBadgeWidth, kBadgeHeight), kBadgeX, kBadgeY);
+  card->place(engine::Image::create(art::kCardBadge.name(), art::kCardBadge.width, art::kCardBadge.height), kBadgeX,
+              kBadgeY);
   auto digit = [](int d) { return engine::Image::create("y" + std::to_string(d) + ".png", kDigitWidth, kDigitHeight); };
-  if (level < 10) {
-    card->place(digit(level), kBadgeX, kBadgeY);
+  // One digit stands in the badge's middle, two side by side.
+  const std::string digits = std::to_string(level);
+  if (digits.size() == 1) {
+    card->place(digit(digits[0] - '0'), kBadgeX, kBadgeY);
   } else {
-    card->place(digit(level / 10), kTensX, kBadgeY);
-    card->place(digit(level % 10), kUnitsX, kBadgeY);
+    card->place(digit(digits[0] - '0'), kTensX, kBadgeY);
+    card->place(digit(digits[1] - '0'), kUnitsX, kBadgeY);
   }
   return card;
 }
@@ -78,10 +82,10 @@ std::shared_ptr<Card> renderSlide(int level, const std::string& picture) {
 // digits.
 constexpr double kResultY = 192, kStarSize = 24, kFirstStarX = 118, kStarStep = 26;
 constexpr double kResultDigitWidth = 11, kResultDigitHeight = 14, kScoreRight = 286;
-constexpr double kPlateX = 195, kPlateWidth = 190, kPlateHeight = 28;
+constexpr double kPlateX = 195;
 
 void showResult(Card& card, const results::LevelResult& result) {
-  auto plate = engine::Image::create("card_result_plate.png", kPlateWidth, kPlateHeight);
+  auto plate = engine::Image::create(art::kResultPlate.name(), art::kResultPlate.width, art::kResultPlate.height);
   plate->name = "cardResultPlate";
   card.place(plate, kPlateX, kResultY);
   for (int i = 0; i < 3; ++i) {
@@ -110,7 +114,8 @@ class LevelsChooser : public engine::Scene {
   LevelsChooser() {
     game_ = engine::Group::create();
     rules::state().game = game_;
-    background_ = engine::Image::create("level_select_img_bg.png", 480, 320);
+    background_ =
+        engine::Image::create(art::kChooserBackdrop.name(), art::kChooserBackdrop.width, art::kChooserBackdrop.height);
     background_->setPosition(240, 160);
     menuArea_ = sceneArea(220, 290, 120, 30, "chooserMenuArea", "mainMenu");
     settingsArea_ = sceneArea(350, 290, 120, 30, "chooserSettingsArea", "settings");
@@ -124,10 +129,9 @@ class LevelsChooser : public engine::Scene {
     const auto& carousel = slider::getSprite();
     carousel->setPosition(kSliderX, kSliderY);
     game_->insert(carousel);
-    for (int n = 1; n <= property::kLevelCount; ++n) {
+    for (int n = 1; n <= levels::kLevelCount; ++n) {
       const bool locked = n > lastLevel;
-      auto card =
-          renderSlide(n, locked ? "level_select_img_locked.png" : "level_select_img_" + std::to_string(n) + ".png");
+      auto card = renderSlide(n, locked ? art::kLockedCard.name() : "level_select_img_" + std::to_string(n) + ".png");
       card->locked = locked;
       card->id = n;
       if (auto result = results::best(n)) showResult(*card, *result);

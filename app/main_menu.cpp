@@ -2,6 +2,7 @@
 // play button (tilted by -2 degrees) and the settings button.
 #include "app/scene_area.h"
 #include "app/scene_table.h"
+#include "art/picture_sizes.h"
 #include "engine/engine.h"
 #include "rules/app_audio.h"
 #include "rules/level_state.h"
@@ -15,7 +16,7 @@ class MainMenu : public engine::Scene {
   MainMenu() {
     game_ = engine::Group::create();
     rules::state().game = game_;
-    background_ = engine::Image::create("main_menu_iphone.png", 480, 320);
+    background_ = engine::Image::create(art::kMainMenu.name(), art::kMainMenu.width, art::kMainMenu.height);
     playArea_ = sceneArea(237, 155, 225, 73, "playArea", "levelsChooser");
     playArea_->setRotation(-2);
     settingsArea_ = sceneArea(350, 290, 110, 35, "settingsArea", "settings");

@@ -9,6 +9,7 @@
 
 #include "app/scene_area.h"
 #include "app/scene_table.h"
+#include "art/picture_sizes.h"
 #include "engine/engine.h"
 #include "rules/app_audio.h"
 #include "rules/level_state.h"
@@ -71,7 +72,7 @@ class Settings : public engine::Scene {
   Settings() {
     game_ = engine::Group::create();
     rules::state().game = game_;
-    background_ = engine::Image::create("settings_iphone.png", 480, 320);
+    background_ = engine::Image::create(art::kSettings.name(), art::kSettings.width, art::kSettings.height);
     background_->setPosition(240, 160);
   }
 

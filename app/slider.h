@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "art/picture_sizes.h"
 #include "engine/display.h"
 #include "engine/input.h"
 
@@ -20,8 +21,8 @@ namespace slider {
 inline constexpr double kSlideSpacing = 315.0;
 // Cards are 301 x 213; the first stands full size at (150.5, 106.5), the
 // others at kNeighbourScale, centred at x = 315 k - 180.
-inline constexpr double kCardWidth = 301.0;
-inline constexpr double kCardHeight = 213.0;
+inline constexpr double kCardWidth = art::kLockedCard.width;
+inline constexpr double kCardHeight = art::kLockedCard.height;
 inline constexpr double kNeighbourScale = 0.8;
 // A release faster than this (px/s) flicks one card on or back.
 inline constexpr double kFlickSpeed = 500.0;

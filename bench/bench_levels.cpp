@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/game_hooks.h"
+#include "levels/reader/catalogue.h"
 #include "levels/reader/data_files.h"
 #include "session_player.h"
 
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 std::vector<int> builtLevels() {
   std::vector<int> levels;
-  for (int n = 1; n <= 40; ++n)
+  for (int n = 1; n <= levels::kLevelCount; ++n)
     if (fs::exists(levels::dataPath("levels/level" + std::to_string(n) + ".json"))) levels.push_back(n);
   return levels;
 }

@@ -5,6 +5,7 @@
 
 #include "display_query.h"
 #include "game_fixture.h"
+#include "levels/reader/catalogue.h"
 
 namespace {
 
@@ -120,16 +121,16 @@ TEST_F(Keys, ArrowsMoveTheChooserOneCardAndReturnOpensOnlyAnOpenCard) {
 }
 
 TEST_F(Keys, TheChevronsAreThePreviousAndNextButtons) {
-  writeDefaults("lastLevel=40\n");
+  writeDefaults("lastLevel=" + std::to_string(levels::kLevelCount) + "\n");
   start("levelsChooser");
   runUntil(400);
-  ASSERT_EQ(restingCard(), 40);
+  ASSERT_EQ(restingCard(), levels::kLevelCount);
   const auto d = dump();
   const std::string previous = std::to_string((*named(d, "chooserPrevious"))["x"].get<double>());
   const std::string next = std::to_string((*named(d, "chooserNext"))["x"].get<double>());
   play("500 tap " + previous + " 161\n1500 tap " + next + " 161\n2500 tap " + previous + " 161\n");
   runUntil(3500);
-  EXPECT_EQ(restingCard(), 39);
+  EXPECT_EQ(restingCard(), levels::kLevelCount - 1);
 }
 
 TEST_F(Keys, KeysAreBlockedDuringATransitionButQuitAndFullScreen) {

@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "art/picture_sizes.h"
 #include "game_fixture.h"
 #include "hud/counter.h"
 #include "levels/reader/catalogue.h"
@@ -153,7 +154,7 @@ class Soak : public GameFixture {
     ASSERT_GE(hud::shots().getScore(), 0) << "at " << t;
     ASSERT_GE(s.gameScore, lastScore_) << "at " << t;
     lastScore_ = s.gameScore;
-    ASSERT_DOUBLE_EQ(s.power, 3 * power->width() / 250) << "at " << t;
+    ASSERT_DOUBLE_EQ(s.power, 3 * power->width() / art::kArrowPower.width) << "at " << t;
     ASSERT_EQ(power->rotation(), outline->rotation()) << "at " << t;
     ASSERT_EQ(s.angle, power->rotation()) << "at " << t;
     ASSERT_GE(s.touchingScreen, 0) << "at " << t;

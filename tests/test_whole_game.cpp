@@ -71,9 +71,10 @@ TEST_F(WholeGame, EveryLevelInOrderFromTheMenuToTheEnd) {
   }
   runUntil(eng().now() + 1000);
   auto d = dump();
-  EXPECT_EQ(d["scene"], "level40");
+  EXPECT_EQ(d["scene"], "level" + std::to_string(levels::kLevelCount));
   EXPECT_EQ(d["outcomeShown"], "won");
-  EXPECT_NE(readDefaults().find("lastLevel=40\n"), std::string::npos) << readDefaults();
+  EXPECT_NE(readDefaults().find("lastLevel=" + std::to_string(levels::kLevelCount) + "\n"), std::string::npos)
+      << readDefaults();
 }
 
 }  // namespace

@@ -52,4 +52,11 @@ MachineBuilder readHitProp(const MachineArgs& args) {
   return [spec](rules::LevelContext& level) { return std::make_unique<HitProp>(level, spec); };
 }
 
+std::vector<std::string> hitPropBreaks(const MachinerySpec& entry) {
+  const auto breaks = entry.params.find("breaks");
+  const auto tag = entry.params.find("tag");
+  if (breaks == entry.params.end() || *breaks != true || tag == entry.params.end() || !tag->is_string()) return {};
+  return {tag->get<std::string>()};
+}
+
 }  // namespace levels

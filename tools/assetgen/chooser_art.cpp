@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "art/picture_sizes.h"
 #include "assets.h"
 #include "canvas.h"
 #include "level_art.h"
@@ -117,7 +118,7 @@ void locked_card(cairo_t* cr) {
 
 // The plate a finished level's best stars and score stand on, across the
 // bottom of its card.
-constexpr double kPlateW = 190, kPlateH = 28;
+constexpr double kPlateW = art::kResultPlate.width, kPlateH = art::kResultPlate.height;
 void result_plate(cairo_t* cr) {
   rounded_rect(cr, 1, 1, kPlateW - 2, kPlateH - 2, (kPlateH - 2) / 2);
   fill_vertical(cr, 0, kPlateH, hex(0x3a3f5c), hex(0x1c2033), true);
@@ -194,24 +195,27 @@ void chooser_backdrop(cairo_t* cr) {
 }  // namespace
 
 void add_chooser_art(std::vector<ImageJob>& jobs, const GameData& data) {
-  jobs.push_back({"level_select_img_bg.png", 480, 320, [](cairo_t* cr, double) { chooser_backdrop(cr); }});
-  jobs.push_back({"level_select_img_locked.png", 301, 213, [](cairo_t* cr, double) { locked_card(cr); }});
-  jobs.push_back({"level_point.png", 61, 59, [](cairo_t* cr, double) { badge(cr); }});
-  jobs.push_back({"card_result_plate.png", static_cast<int>(kPlateW), static_cast<int>(kPlateH),
+  jobs.push_back({art::kChooserBackdrop.name(), art::kChooserBackdrop.width, art::kChooserBackdrop.height,
+                  [](cairo_t* cr, double) { chooser_backdrop(cr); }});
+  jobs.push_back({art::kLockedCard.name(), art::kLockedCard.width, art::kLockedCard.height,
+                  [](cairo_t* cr, double) { locked_card(cr); }});
+  jobs.push_back(
+      {art::kCardBadge.name(), art::kCardBadge.width, art::kCardBadge.height, [](cairo_t* cr, double) { badge(cr); }});
+  jobs.push_back({art::kResultPlate.name(), art::kResultPlate.width, art::kResultPlate.height,
                   [](cairo_t* cr, double) { result_plate(cr); }});
   jobs.push_back({"chooser_previous.png", 24, 48, [](cairo_t* cr, double) { chevron(cr, -1); }});
   jobs.push_back({"chooser_next.png", 24, 48, [](cairo_t* cr, double) { chevron(cr, 1); }});
   for (int n = 1; n <= kLevelCount; ++n) {
     const Level* level = data.level(n);
     // The card draws the level's pictures from the finished list of jobs.
-    jobs.push_back(
-        {"level_select_img_" + std::to_string(n) + ".png", 301, 213, [n, level, &data, &jobs](cairo_t* cr, double) {
-           if (level) {
-             data_card(cr, data, *level, jobs);
-           } else {
-             theme_card(cr, n);
-           }
-         }});
+    jobs.push_back({"level_select_img_" + std::to_string(n) + ".png", art::kLockedCard.width, art::kLockedCard.height,
+                    [n, level, &data, &jobs](cairo_t* cr, double) {
+                      if (level) {
+                        data_card(cr, data, *level, jobs);
+                      } else {
+                        theme_card(cr, n);
+                      }
+                    }});
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "art/picture_sizes.h"
 #include "assets.h"
 
 namespace assetgen {
@@ -313,8 +314,10 @@ void add_figure_art(std::vector<ImageJob>& jobs) {
   for (const Figure& f : figures) {
     jobs.push_back({f.name, f.w, f.h, [f](cairo_t* cr, double) { draw_figure(cr, *f.model, 0, 0, f.w, f.h); }});
   }
-  jobs.push_back({"shooter.png", 32, 50, [](cairo_t* cr, double) { draw_gun(cr, 16, 25, false); }});
-  jobs.push_back({"potato.png", 9, 10, [](cairo_t* cr, double) { draw_potato(cr, 0, 0, 9, 10); }});
+  jobs.push_back(
+      {art::kGun.name(), art::kGun.width, art::kGun.height, [](cairo_t* cr, double) { draw_gun(cr, 16, 25, false); }});
+  jobs.push_back({art::kPotato.name(), art::kPotato.width, art::kPotato.height,
+                  [](cairo_t* cr, double) { draw_potato(cr, 0, 0, art::kPotato.width, art::kPotato.height); }});
 }
 
 }  // namespace assetgen

@@ -3,6 +3,7 @@
 // arrow family.
 #include <string>
 
+#include "art/picture_sizes.h"
 #include "assets.h"
 #include "canvas.h"
 
@@ -150,11 +151,17 @@ void add_hud_art(std::vector<ImageJob>& jobs) {
     const double w = g.width;
     jobs.push_back({g.file, g.width, 16, [glyph, w](cairo_t* cr, double) { small_glyph(cr, glyph, w, 16); }});
   }
-  jobs.push_back({"hud_level.png", 44, 16, [](cairo_t* cr, double) { small_glyph(cr, "LEVEL", 44, 16); }});
-  jobs.push_back({"hint_finger.png", 32, 32, [](cairo_t* cr, double) { hint_finger(cr); }});
-  jobs.push_back({"offstage_marker.png", 14, 10, [](cairo_t* cr, double) { offstage_marker(cr); }});
-  jobs.push_back({"arrow-power.png", 250, 61, [](cairo_t* cr, double) { arrow_power(cr); }});
-  jobs.push_back({"arrow-outline.png", 250, 61, [](cairo_t* cr, double) { arrow_outline(cr); }});
+  jobs.push_back({art::kLevelWord.name(), art::kLevelWord.width, art::kLevelWord.height, [](cairo_t* cr, double) {
+                    small_glyph(cr, "LEVEL", art::kLevelWord.width, art::kLevelWord.height);
+                  }});
+  jobs.push_back({art::kHintFinger.name(), art::kHintFinger.width, art::kHintFinger.height,
+                  [](cairo_t* cr, double) { hint_finger(cr); }});
+  jobs.push_back({art::kOffstageMarker.name(), art::kOffstageMarker.width, art::kOffstageMarker.height,
+                  [](cairo_t* cr, double) { offstage_marker(cr); }});
+  jobs.push_back({art::kArrowPower.name(), art::kArrowPower.width, art::kArrowPower.height,
+                  [](cairo_t* cr, double) { arrow_power(cr); }});
+  jobs.push_back({art::kArrowOutline.name(), art::kArrowOutline.width, art::kArrowOutline.height,
+                  [](cairo_t* cr, double) { arrow_outline(cr); }});
   jobs.push_back({"arrow-mask.png", 250, 61, [](cairo_t* cr, double) { arrow_mask(cr); }});
 }
 

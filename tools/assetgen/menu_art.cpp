@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "art/picture_sizes.h"
 #include "assets.h"
 #include "canvas.h"
 #include "figure_art.h"
@@ -94,7 +95,8 @@ void next_level(cairo_t* cr) {
 }  // namespace
 
 void add_menu_art(std::vector<ImageJob>& jobs) {
-  jobs.push_back({"main_menu_iphone.png", 480, 320, [](cairo_t* cr, double) { main_menu(cr); }});
+  jobs.push_back(
+      {art::kMainMenu.name(), art::kMainMenu.width, art::kMainMenu.height, [](cairo_t* cr, double) { main_menu(cr); }});
   jobs.push_back({"nextLevelSwitch.png", 480, 320, [](cairo_t* cr, double) { next_level(cr); }});
 }
 

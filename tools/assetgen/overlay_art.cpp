@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "art/picture_sizes.h"
 #include "assets.h"
 #include "canvas.h"
 #include "figure_art.h"
@@ -220,29 +221,30 @@ void panel_caption(cairo_t* cr, const std::string& s, double w, double h, Rgb co
 
 void add_overlay_art(std::vector<ImageJob>& jobs) {
   const struct {
-    const char* file;
+    std::string_view file;
     const char* words;
     int width;
     Rgb colour;
   } captions[] = {{"lost_out_of_shots.png", "Out of shots", 180, hex(0xa8321e)},
                   {"lost_out_of_time.png", "Out of time", 180, hex(0xa8321e)},
-                  {"stars_earned.png", "Stars earned", 130, hex(0x7a3a10)},
+                  {art::kStarsEarned.file, "Stars earned", art::kStarsEarned.width, hex(0x7a3a10)},
                   {"hint_not_fresh.png", "Restart the level for a hint", 340, hex(0x7a3a10)},
                   {"hint_none.png", "No hint for this level", 340, hex(0x7a3a10)}};
   for (const auto& c : captions) {
     const std::string words = c.words;
     const double w = c.width;
     const Rgb colour = c.colour;
-    jobs.push_back(
-        {c.file, c.width, 24, [words, w, colour](cairo_t* cr, double) { panel_caption(cr, words, w, 24, colour); }});
+    jobs.push_back({std::string(c.file), c.width, 24,
+                    [words, w, colour](cairo_t* cr, double) { panel_caption(cr, words, w, 24, colour); }});
   }
   for (Overlay& o : overlays()) {
     jobs.push_back({o.file, 480, 320, [o](cairo_t* cr, double) { overlay(cr, o); }});
   }
   // The pause overlay's small HINT button, drawn with room for its shadow.
-  jobs.push_back(
-      {"hint_button.png", 60, 26, [](cairo_t* cr, double) { button(cr, 2, 1, 56, 22, "HINT", palette::blue, 13); }});
-  jobs.push_back({"star_on.png", 44, 44, [](cairo_t* cr, double) { star_image(cr, 44, true); }});
+  jobs.push_back({art::kHintButton.name(), art::kHintButton.width, art::kHintButton.height,
+                  [](cairo_t* cr, double) { button(cr, 2, 1, 56, 22, "HINT", palette::blue, 13); }});
+  jobs.push_back({art::kStarOn.name(), art::kStarOn.width, art::kStarOn.height,
+                  [](cairo_t* cr, double) { star_image(cr, art::kStarOn.width, true); }});
   jobs.push_back({"star_off.png", 44, 44, [](cairo_t* cr, double) { star_image(cr, 44, false); }});
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "art/picture_sizes.h"
 #include "assets.h"
 #include "canvas.h"
 #include "sky_art.h"
@@ -138,7 +139,8 @@ void two_sided(cairo_t* cr, double w, double h, const char* left, const char* ri
 }  // namespace
 
 void add_settings_art(std::vector<ImageJob>& jobs) {
-  jobs.push_back({"settings_iphone.png", 480, 320, [](cairo_t* cr, double) { settings(cr); }});
+  jobs.push_back(
+      {art::kSettings.name(), art::kSettings.width, art::kSettings.height, [](cairo_t* cr, double) { settings(cr); }});
   jobs.push_back({"level-settings-ON.png", 113, 33,
                   [](cairo_t* cr, double) { two_sided(cr, 113, 33, "OFF", "ON", true, palette::green); }});
   jobs.push_back({"level-settings-OFF.png", 113, 33,

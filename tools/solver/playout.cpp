@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "level_traits.h"
+#include "levels/reader/level_data.h"
 
 namespace solver {
 
@@ -40,14 +45,26 @@ std::string scriptFor(const std::vector<Shot>& shots, bool withDump, bool firstD
 }
 
 namespace {
-int countFences(const nlohmann::json& node) {
+std::mutex g_fenceGuard;
+std::map<int, std::vector<std::string>> g_fenceTags;
+
+// The fence tags of the level: recorded, else read from the game's data once.
+std::vector<std::string> fenceTagsOf(int level) {
+  const std::lock_guard<std::mutex> lock(g_fenceGuard);
+  auto it = g_fenceTags.find(level);
+  if (it == g_fenceTags.end()) it = g_fenceTags.emplace(level, fenceTags(levels::loadLevel(level))).first;
+  return it->second;
+}
+
+// The fences standing: bodies, solid, of a fence tag.
+int countFences(const nlohmann::json& node, const std::vector<std::string>& tags) {
   int n = 0;
   const std::string tag = node.value("name", "");
-  if ((tag == "fence" || tag == "fence2" || tag == "fence4") && node.contains("body") &&
+  if (std::find(tags.begin(), tags.end(), tag) != tags.end() && node.contains("body") &&
       !node["body"].value("sensor", false))
     ++n;
   if (node.contains("children"))
-    for (const auto& c : node["children"]) n += countFences(c);
+    for (const auto& c : node["children"]) n += countFences(c, tags);
   return n;
 }
 // The dynamic bodies of a display tree: their pictures and places.
@@ -118,6 +135,11 @@ nlohmann::json firstDisplay(const std::string& events) {
   return nullptr;
 }
 
+void recordFenceTags(int level, std::vector<std::string> tags) {
+  const std::lock_guard<std::mutex> lock(g_fenceGuard);
+  g_fenceTags[level] = std::move(tags);
+}
+
 Playout readPlayout(const std::string& events, int level, const nlohmann::json* before) {
   Playout out;
   nlohmann::json first = before ? *before : nlohmann::json();
@@ -140,7 +162,7 @@ Playout readPlayout(const std::string& events, int level, const nlohmann::json* 
     if (event == "blast") lastShotBlasts.push_back({j.value("x", 0.0), j.value("y", 0.0)});
     if (event == "dump" && j["state"].contains("targets")) {
       out.figuresLeft = j["state"]["targets"].get<int>();
-      out.fencesStanding = countFences(j["state"]["display"]);
+      out.fencesStanding = countFences(j["state"]["display"], fenceTagsOf(level));
       if (first.is_null()) first = j["state"]["display"];
       out.piecesMoved = piecesMoved(first, j["state"]["display"]);
       out.nearestMissPx = nearestMiss(lastShotBlasts, j["state"]["display"]);

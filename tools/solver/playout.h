@@ -60,6 +60,11 @@ std::string scriptFor(const std::vector<Shot>& shots, bool withDump = false, boo
 // When the world is dumped as the first shot of the list finds it.
 double firstDumpMs(const std::vector<Shot>& shots);
 
+// The tags of the level's fences that readPlayout counts (fenceTags in
+// level_traits.h): traitsOf records those of the level it reads; a level
+// none was recorded for has those of the game's own data for it.
+void recordFenceTags(int level, std::vector<std::string> tags);
+
 // Reads a play-through of level from its event log (JSON lines). before is
 // the display as the first shot found it, where the log holds no dump of
 // that moment.
