@@ -20,6 +20,12 @@ const std::string& assetDir();
 // The first existing folder of: next to the binary, then the build tree.
 std::string defaultAssetDir();
 
+// A folder searched before the assets folder (empty: none): the pictures
+// painted for a level played from its file. Setting it again replaces it.
+void setFirstAssetDir(const std::string& dir);
+const std::string& firstAssetDir();
+
+// The file in the first folder when it is there, else in the assets folder.
 std::string assetPath(const std::string& file);
 // The "@2x" file where the scale asks for it and it exists, else the plain one.
 std::string assetPathForScale(const std::string& file, double scale);
