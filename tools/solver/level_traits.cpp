@@ -33,8 +33,10 @@ LevelTraits readTraits(const std::string& source, int level) {
   const levels::CatalogueRow& row = rows.at(static_cast<size_t>(level - 1));
   const std::string file = "level" + std::to_string(level) + ".json";
   const auto outlines = levels::OutlineLibrary::load(source + "/rules/outlines");
-  const auto data = levels::parseLevel(levels::readJsonFile(source + "/levels/data/" + file), file, outlines);
+  return traitsOf(row, levels::parseLevel(levels::readJsonFile(source + "/levels/data/" + file), file, outlines));
+}
 
+LevelTraits traitsOf(const levels::CatalogueRow& row, const levels::LevelData& data) {
   LevelTraits t;
   t.shots = row.shots;
   t.reverse = row.reverse == 1;

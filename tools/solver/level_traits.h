@@ -8,6 +8,7 @@
 #include <string>
 
 #include "levels/reader/catalogue.h"
+#include "levels/reader/level_data.h"
 
 namespace solver {
 
@@ -25,5 +26,7 @@ struct LevelTraits {
 // Reads level's traits from the tree at source; throws what the level
 // reader throws for bad data.
 LevelTraits readTraits(const std::string& source, int level);
+// The traits of a level given its frame and its data (a level file's own).
+LevelTraits traitsOf(const levels::CatalogueRow& row, const levels::LevelData& data);
 
 }  // namespace solver
