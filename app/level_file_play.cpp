@@ -245,8 +245,8 @@ void finishReload(engine::Engine& engine) {
 }  // namespace
 
 void openLevelFile(const std::string& path, bool watch) {
-  static FolderSweeper sweeper;
   Play& p = play();
+  static FolderSweeper sweeper;  // made after the play, so it goes first
   p.path = path;
   p.watch = watch;
   p.mark = markOf(path);
