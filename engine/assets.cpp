@@ -26,6 +26,11 @@ std::string& firstDirRef() {
   return dir;
 }
 
+uint64_t& generationRef() {
+  static uint64_t generation = 0;
+  return generation;
+}
+
 // Existence checks are made once per file: levels create the same images
 // many times and the answer never changes during a run.
 bool cachedExists(const std::string& path) {
@@ -140,7 +145,12 @@ std::string defaultAssetDir() {
 #endif
 }
 
-void setFirstAssetDir(const std::string& dir) { firstDirRef() = dir; }
+void setFirstAssetDir(const std::string& dir) {
+  firstDirRef() = dir;
+  ++generationRef();
+}
+
+uint64_t pictureGeneration() { return generationRef(); }
 
 const std::string& firstAssetDir() { return firstDirRef(); }
 

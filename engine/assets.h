@@ -2,6 +2,7 @@
 // missing or broken: a fatal error naming the file.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,9 @@ std::string defaultAssetDir();
 // painted for a level played from its file. Setting it again replaces it.
 void setFirstAssetDir(const std::string& dir);
 const std::string& firstAssetDir();
+// Counts the changes of the first folder: a picture loaded under an older
+// count may have been painted anew since, under the same name.
+uint64_t pictureGeneration();
 
 // The file in the first folder when it is there, else in the assets folder.
 std::string assetPath(const std::string& file);
