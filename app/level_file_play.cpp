@@ -195,6 +195,7 @@ void showErrorCard(engine::Engine& engine) {
   card->setPosition(240, 160);
   engine.stage()->insert(card);
   p.errorCard = card;
+  engine.resume();
 }
 
 void lookAtFile(engine::Engine& engine) {
@@ -241,6 +242,9 @@ void finishReload(engine::Engine& engine) {
   registerScene(engine);
   engine.scenes().gotoScene(levelFileScene(), engine::Effect::None);
   logEvent(engine, "reload");
+  // Saved from another window, which took the focus: the new level is
+  // played at once, where its author sees it.
+  engine.resume();
 }
 }  // namespace
 

@@ -30,8 +30,10 @@ int levelFileNumber();
 // Registers the scene of the open file (nothing without one) and logs its
 // load.
 void registerLevelFileScene(engine::Engine& engine);
-// Called every frame: with watching on, looks at the file at most every
-// 250 ms of wall-clock time and rebuilds the level when it changed.
+// Called every frame (suspended too): with watching on, looks at the file
+// at most every 250 ms of wall-clock time and rebuilds the level when it
+// changed. A rebuilt level, or the card of a refused save, ends a suspension
+// (the file was saved from another window), so that it is seen.
 void watchLevelFile(engine::Engine& engine);
 
 }  // namespace app

@@ -264,12 +264,14 @@ class WindowRun {
     const int waitMs = engine_.suspended() ? kSuspendedWaitMs : pacer_.waitMs(backlog_, SDL_GetTicks64() - last_);
     bool have = wait ? SDL_WaitEventTimeout(&ev, waitMs) : SDL_PollEvent(&ev);
     for (; have; have = SDL_PollEvent(&ev)) handle(ev);
+    // Once a turn, suspended too: a level file saved from another window is
+    // looked at while this one has no focus.
+    if (frameHook_) frameHook_(engine_);
     Uint64 now = SDL_GetTicks64();
     // Suspended, no frame runs and none is owed for the time away.
     backlog_ = engine_.suspended() ? 0 : std::min(backlog_ + static_cast<double>(now - last_), kMaxCatchUpMs);
     last_ = now;
     while (running_ && backlog_ >= kFrameMs) {
-      if (frameHook_) frameHook_(engine_);
       if (!player_.startFrame(engine_)) running_ = false;
       engine_.frame();
       lastFrameMs_ = engine_.now();

@@ -57,8 +57,9 @@ struct GameHooks {
   std::function<nlohmann::ordered_json(Engine&)> levelState;
   // Makes the gesture for an aim, release or shot command.
   std::function<std::unique_ptr<Gesture>(Engine&, const ScriptCommand&)> gesture;
-  // Called at the start of every frame, before the script's commands (may
-  // be empty).
+  // Headless, called at the start of every frame, before the script's
+  // commands; in a window, once every turn of its loop, while the game is
+  // suspended too (may be empty).
   std::function<void(Engine&)> frame;
 };
 
