@@ -105,6 +105,25 @@ TEST_F(LevelFilePlay, TheFixtureLevelIsPlayedStraightAwayInItsOwnFrameWithItsPai
   EXPECT_GT(picture_compare::differingShare(*a, *c, sky), 0.5);
 }
 
+// A copy of a level of the game, frame and all from the catalogue, plays
+// under the number after the catalogue's last: a win of it is no win of the
+// game's own level.
+TEST_F(LevelFilePlay, ACopyOfAShippedLevelPlaysInItsRowUnderANumberOutsideTheCatalogue) {
+  std::ifstream shipped(std::string(GORVANTA_SOURCE_DIR) + "/levels/data/level5.json");
+  const std::string copy = writeLevel("five.json", json::parse(shipped));
+  std::ifstream rows(std::string(GORVANTA_SOURCE_DIR) + "/levels/data/catalogue.json");
+  const json catalogue = json::parse(rows);
+  auto run =
+      runGame({"--level-file", copy, "--script", write("s.txt", "1200 dump -\n"), "--events", path("events.jsonl")});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json state = eventsOf("events.jsonl", "dump").at(0)["state"];
+  const int outside = static_cast<int>(catalogue.size()) + 1;
+  EXPECT_EQ(state["scene"], "level" + std::to_string(outside));
+  EXPECT_EQ(state["currentLevel"], outside);
+  EXPECT_EQ(state["shotsLeft"], catalogue[4]["shots"]);
+  EXPECT_EQ(pictures(state, "level" + std::to_string(outside) + ".png").size(), 1u);
+}
+
 TEST_F(LevelFilePlay, TheGeneratorPaintsTheLevelsBackgroundAndItsPaintedPicturesOnly) {
   const std::string painter = (std::filesystem::path(GORVANTA_BINARY).parent_path() / "gorvanta-assetgen").string();
   std::vector<std::string> argv = {painter, "--level-file", kFixture, "--out", path("art")};
@@ -203,34 +222,43 @@ class Background {
   std::chrono::steady_clock::time_point started_;
 };
 
-// The file is saved twice while the level plays in real time: first with a
-// fault, which is refused and shown while the last good level plays on,
-// then mended with the figure moved, which rebuilds the level.
+// The file is saved three times while the level plays in real time: with a
+// fault the reader finds, then with one the painter finds, each refused and
+// shown while the last good level plays on, then mended with the figure
+// moved, which rebuilds the level.
 TEST_F(LevelFilePlay, WatchingRebuildsTheLevelOnASaveAndKeepsTheLastGoodOneThroughABadSave) {
   const std::string level = writeLevel("level.json", fixture());
-  const std::string script = write("s.txt", "1100 shot -80 0.4\n2700 dump -\n5600 dump -\n");
+  const std::string script = write("s.txt", "1100 shot -80 0.4\n3000 dump -\n5600 dump -\n");
   Background game({GORVANTA_BINARY, "--headless", "--data-dir", path("data"), "--level-file", level, "--watch",
                    "--until", "6000", "--script", script, "--events", path("events.jsonl")});
   game.sleepUntil(1.0);
   write("level.json", R"({"level": 41, "objects": [{"type": "rect", "size": [5, 5]}]})");
-  game.sleepUntil(3.2);
+  game.sleepUntil(2.0);
+  json unpainted = fixture();
+  unpainted["objects"][1]["paint"]["kind"] = "marble";
+  writeLevel("level.json", unpainted);
+  game.sleepUntil(3.6);
   json moved = fixture();
   moved["objects"][0]["at"] = {200, 229.5};
   writeLevel("level.json", moved);
   ASSERT_EQ(game.wait(), 0);
 
   const auto changes = eventsOf("events.jsonl", "levelFile");
-  ASSERT_EQ(changes.size(), 3u) << "load, refusal, reload";
+  ASSERT_EQ(changes.size(), 4u) << "load, two refusals, reload";
   EXPECT_EQ(changes[0]["action"], "load");
   EXPECT_EQ(changes[1]["action"], "refused");
   EXPECT_TRUE(contains(changes[1]["error"], R"(level.json: object 1: field "topLeft": is missing)"))
       << changes[1]["error"];
-  EXPECT_GT(changes[1]["t"].get<double>(), 900);
-  EXPECT_LT(changes[1]["t"].get<double>(), 2000) << "a save is seen within a second";
-  EXPECT_EQ(changes[2]["action"], "reload");
-  EXPECT_EQ(changes[2]["level"], 41);
-  EXPECT_GT(changes[2]["t"].get<double>(), 3000);
-  EXPECT_LT(changes[2]["t"].get<double>(), 4200);
+  EXPECT_GT(changes[1]["t"].get<double>(), 800);
+  EXPECT_LT(changes[1]["t"].get<double>(), 1900) << "a save is seen within a second";
+  EXPECT_EQ(changes[2]["action"], "refused");
+  EXPECT_TRUE(contains(changes[2]["error"], R"(with "marble", which no painter draws)")) << changes[2]["error"];
+  EXPECT_GT(changes[2]["t"].get<double>(), 1800);
+  EXPECT_LT(changes[2]["t"].get<double>(), 2900);
+  EXPECT_EQ(changes[3]["action"], "reload");
+  EXPECT_EQ(changes[3]["level"], 41);
+  EXPECT_GT(changes[3]["t"].get<double>(), 3400);
+  EXPECT_LT(changes[3]["t"].get<double>(), 4500);
 
   // The refusal left the level as it was, with its one shot fired, and its
   // reason over it; the mended file gave a fresh start.
@@ -252,7 +280,7 @@ TEST_F(LevelFilePlay, WatchingRebuildsTheLevelOnASaveAndKeepsTheLastGoodOneThrou
   const auto scenes = eventsOf("events.jsonl", "scene");
   ASSERT_EQ(scenes.size(), 2u);
   EXPECT_EQ(scenes[1]["name"], "level41");
-  EXPECT_NEAR(scenes[1]["t"].get<double>(), changes[2]["t"].get<double>(), 50);
+  EXPECT_NEAR(scenes[1]["t"].get<double>(), changes[3]["t"].get<double>(), 50);
 }
 
 }  // namespace
