@@ -228,7 +228,9 @@ class Background {
 // moved, which rebuilds the level.
 TEST_F(LevelFilePlay, WatchingRebuildsTheLevelOnASaveAndKeepsTheLastGoodOneThroughABadSave) {
   const std::string level = writeLevel("level.json", fixture());
-  const std::string script = write("s.txt", "1100 shot -80 0.4\n3000 dump -\n5600 dump -\n");
+  const std::string script =
+      write("s.txt", "800 screenshot " + path("before.png") + "\n1100 shot -80 0.4\n3000 dump -\n3000 screenshot " +
+                         path("refused.png") + "\n5600 dump -\n");
   Background game({GORVANTA_BINARY, "--headless", "--data-dir", path("data"), "--level-file", level, "--watch",
                    "--until", "6000", "--script", script, "--events", path("events.jsonl")});
   game.sleepUntil(1.0);
@@ -270,6 +272,9 @@ TEST_F(LevelFilePlay, WatchingRebuildsTheLevelOnASaveAndKeepsTheLastGoodOneThrou
   ASSERT_EQ(pictures(kept, "target.png").size(), 1u);
   EXPECT_NEAR(pictures(kept, "target.png")[0]["x"].get<double>(), 330, 2);
   EXPECT_TRUE(hasNodeNamed(kept["display"], "levelFileError"));
+  auto before = picture_compare::loadRgba(path("before.png")), refused = picture_compare::loadRgba(path("refused.png"));
+  ASSERT_TRUE(before && refused);
+  EXPECT_GT(picture_compare::differingShare(*before, *refused, {60, 60, 360, 200}), 0.5) << "the card over the stage";
   const json& rebuilt = dumps[1]["state"];
   EXPECT_EQ(rebuilt["shotsLeft"], 3);
   ASSERT_EQ(pictures(rebuilt, "target.png").size(), 1u);
