@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "app/art_painter.h"
 #include "engine/assets.h"
@@ -72,6 +73,7 @@ struct Play {
   std::chrono::steady_clock::time_point lastLook{};
   std::unique_ptr<Pending> pending;
   std::unique_ptr<PaintRun> errorPainter;
+  std::string nextError;  // a refusal that came while the card of the one before was painted
   std::string errorFolder;
   engine::ObjectPtr errorCard;
   int errors = 0;
@@ -139,6 +141,7 @@ void logEvent(engine::Engine& engine, const std::string& action, const std::stri
 
 void hideError() {
   Play& p = play();
+  p.nextError.clear();
   if (p.errorCard) p.errorCard->removeSelf();
   p.errorCard.reset();
 }
@@ -153,13 +156,12 @@ void registerScene(engine::Engine& engine) {
   });
 }
 
-// A bad save: the reason in the log and on the console, and over the stage
-// once its card is painted.
-void refuse(engine::Engine& engine, const std::string& why) {
+void paintErrorCard(const std::string& why) {
   Play& p = play();
-  logEvent(engine, "refused", why);
-  engine::console("level file refused: " + why);
-  if (p.errorPainter) return;  // the card of an earlier refusal is on its way; this one shows next time
+  if (p.errorPainter) {
+    p.nextError = why;  // painted when the card on its way is done
+    return;
+  }
   try {
     removePictureFolder(p.errorFolder);
     p.errorFolder = makePictureFolder();
@@ -170,6 +172,14 @@ void refuse(engine::Engine& engine, const std::string& why) {
   }
 }
 
+// A bad save: the reason in the log and on the console, and over the stage
+// once its card is painted.
+void refuse(engine::Engine& engine, const std::string& why) {
+  logEvent(engine, "refused", why);
+  engine::console("level file refused: " + why);
+  paintErrorCard(why);
+}
+
 // The card painted: shown over everything until a good save. Its file takes
 // a name of its own each time, so that no picture of an earlier card is
 // shown in its place.
@@ -178,6 +188,10 @@ void showErrorCard(engine::Engine& engine) {
   if (!p.errorPainter || !p.errorPainter->done()) return;
   const std::string why = p.errorPainter->failure();
   p.errorPainter.reset();
+  if (!p.nextError.empty()) {  // a later refusal: its card instead
+    paintErrorCard(std::exchange(p.nextError, ""));
+    return;
+  }
   if (!why.empty()) {
     engine::console("cannot paint the refusal: " + why);
     return;
@@ -185,11 +199,13 @@ void showErrorCard(engine::Engine& engine) {
   hideError();
   const std::string name = "level-file-error-" + std::to_string(++p.errors) + ".png";
   std::error_code ec;
-  for (const auto& [from, to] :
-       {std::pair{std::string(kErrorCard), name},
-        std::pair{std::string("level-file-error@2x.png"), "level-file-error-" + std::to_string(p.errors) + "@2x.png"}})
-    fs::rename(fs::path(p.errorFolder) / from, fs::path(p.current.folder) / to, ec);
-  if (ec) return;
+  const fs::path from(p.errorFolder), to(p.current.folder);
+  fs::rename(from / kErrorCard, to / name, ec);
+  if (ec) {
+    engine::console("cannot show the refusal: " + ec.message());
+    return;
+  }
+  fs::rename(from / "level-file-error@2x.png", to / ("level-file-error-" + std::to_string(p.errors) + "@2x.png"), ec);
   auto card = engine::Image::create(name, 480, 320);
   card->name = "levelFileError";
   card->setPosition(240, 160);
@@ -238,6 +254,7 @@ void finishReload(engine::Engine& engine) {
   p.oldFolder = p.current.folder;
   p.current = Loaded{std::move(next->level), next->painter->folder(), next->number};
   engine::setFirstAssetDir(p.current.folder);
+  p.errorPainter.reset();  // the card of a refusal this save mends is not shown
   hideError();
   registerScene(engine);
   engine.scenes().gotoScene(levelFileScene(), engine::Effect::None);
