@@ -30,6 +30,7 @@ constexpr const char* kErrorCard = "level-file-error.png";
 // What the file looked like when last looked at.
 struct FileMark {
   bool exists = false;
+  bool regular = false;
   off_t size = 0;
   int64_t mtimeNs = 0;
   bool operator==(const FileMark&) const = default;
@@ -38,12 +39,15 @@ struct FileMark {
 FileMark markOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
-  return {true, st.st_size, int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec};
+  return {true, S_ISREG(st.st_mode), st.st_size, int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
-std::string contentOf(const std::string& path) {
+// The hash of what the file holds; 0 for what the reader refuses unread
+// (no regular file, too large), which it then says.
+size_t contentHash(const std::string& path, const FileMark& mark) {
+  if (!mark.regular || mark.size > static_cast<off_t>(levels::kMaxDataFileBytes)) return 0;
   std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::hash<std::string>{}(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
 int sceneNumber(int fileLevel) { return fileLevel > levels::levelCount() ? fileLevel : levels::levelCount() + 1; }
@@ -223,9 +227,8 @@ void lookAtFile(engine::Engine& engine) {
     refuse(engine, p.path + ": the file is gone");
     return;
   }
-  const std::string text = contentOf(p.path);
-  const size_t hash = std::hash<std::string>{}(text);
-  if (hash == p.hash) return;  // touched, not changed
+  const size_t hash = contentHash(p.path, mark);
+  if (hash != 0 && hash == p.hash) return;  // touched, not changed
   p.hash = hash;
   try {
     auto next = std::make_unique<Pending>();
@@ -270,10 +273,9 @@ void openLevelFile(const std::string& path, bool watch) {
   static FolderSweeper sweeper;  // made after the play, so it goes first
   p.path = path;
   p.watch = watch;
-  p.mark = markOf(path);
-  const std::string text = contentOf(path);
-  p.hash = std::hash<std::string>{}(text);
   levels::LevelFile level = levels::readLevelFile(path);
+  p.mark = markOf(path);
+  p.hash = contentHash(path, p.mark);
   const int number = sceneNumber(level.row.level);
   std::unique_ptr<PaintRun> painter = startPainting(path, number);
   painter->wait();

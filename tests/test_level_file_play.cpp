@@ -4,6 +4,7 @@
 // bad save, and every fault of the file ends the run naming it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,11 +158,15 @@ TEST_F(LevelFilePlay, AFaultOfTheFileOrTheOptionsEndsTheRunSayingWhat) {
     edit(doc);
     return writeLevel("changed" + std::to_string(++files) + ".json", doc);
   };
+  ASSERT_EQ(::mkfifo(path("pipe.json").c_str(), 0600), 0);
   struct Case {
     const char* what;
     std::vector<std::string> args;
     std::string says;
   } cases[] = {
+      {"a pipe, which would never end",
+       {"--level-file", path("pipe.json")},
+       "pipe.json: cannot be read: is not a regular file"},
       {"a file that does not parse", {"--level-file", write("cut.json", R"({"level": 41, "objects": [)")}, "cut.json"},
       {"a missing file", {"--level-file", path("nowhere.json")}, path("nowhere.json")},
       {"a frame field out of range",
