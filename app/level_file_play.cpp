@@ -271,11 +271,9 @@ void finishReload(engine::Engine& engine) {
 void openLevelFile(const std::string& path, bool watch) {
   Play& p = play();
   static FolderSweeper sweeper;  // made after the play, so it goes first
-  p.path = path;
-  p.watch = watch;
   levels::LevelFile level = levels::readLevelFile(path);
-  p.mark = markOf(path);
-  p.hash = contentHash(path, p.mark);
+  const FileMark mark = markOf(path);
+  const size_t hash = contentHash(path, mark);
   const int number = sceneNumber(level.row.level);
   std::unique_ptr<PaintRun> painter = startPainting(path, number);
   painter->wait();
@@ -284,6 +282,10 @@ void openLevelFile(const std::string& path, bool watch) {
     removePictureFolder(painter->folder());
     throw std::runtime_error(why);
   }
+  p.path = path;
+  p.watch = watch;
+  p.mark = mark;
+  p.hash = hash;
   p.current = Loaded{std::move(level), painter->folder(), number};
   engine::setFirstAssetDir(p.current.folder);
   p.lastLook = std::chrono::steady_clock::now();
