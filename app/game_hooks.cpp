@@ -1,5 +1,6 @@
 #include "app/game_hooks.h"
 
+#include "app/level_file_play.h"
 #include "app/script_gestures.h"
 #include "app/startup.h"
 #include "rules/level_dump.h"
@@ -11,6 +12,7 @@ const engine::GameHooks& gameHooks() {
       startUp,
       [](engine::Engine&) { return rules::levelStateDump(); },
       makeScriptGesture,
+      watchLevelFile,
   };
   return hooks;
 }

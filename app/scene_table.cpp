@@ -12,19 +12,19 @@ void registerScenes(engine::SceneManager& scenes) {
   scenes.add("levelsChooser", makeLevelsChooser);
   scenes.add("loading", makeLoading);
   scenes.add("blank", makeBlank);
-  for (int n = 1; n <= levels::kLevelCount; ++n)
+  for (int n = 1; n <= levels::levelCount(); ++n)
     scenes.add("level" + std::to_string(n), [n] { return levels::makeLevelScene(n); });
 }
 
 bool isSceneName(const std::string& name) {
   if (name == "mainMenu" || name == "settings" || name == "levelsChooser") return true;
-  if (name.rfind("level", 0) != 0 || name.size() < 6 || name.size() > 7) return false;
+  if (name.rfind("level", 0) != 0 || name.size() < 6 || name.size() > 9) return false;
   int n = 0;
   for (char c : name.substr(5)) {
     if (c < '0' || c > '9') return false;
     n = n * 10 + (c - '0');
   }
-  return n >= 1 && n <= levels::kLevelCount && name == "level" + std::to_string(n);
+  return n >= 1 && n <= levels::levelCount() && name == "level" + std::to_string(n);
 }
 
 }  // namespace app

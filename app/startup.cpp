@@ -2,6 +2,7 @@
 
 #include "app/config.h"
 #include "app/keys.h"
+#include "app/level_file_play.h"
 #include "app/scene_table.h"
 #include "engine/engine.h"
 #include "levels/reader/data_files.h"
@@ -27,7 +28,13 @@ void startUp(engine::Engine& engine, const std::string& startScene) {
   if (store.getProperty(config::kMuteSettings, 0).asNumber() == 1.0) engine.audio().setMuted(true);
   // There is no status bar to hide on the desktop.
   registerScenes(engine.scenes());
+  registerLevelFileScene(engine);
   engine.input().setKeyHandler([&engine](const engine::KeyInput& key) { onKey(engine, key); });
+  // A level file is played straight away, with no menu before it.
+  if (levelFileOpen() && startScene == levelFileScene()) {
+    engine.scenes().gotoScene(startScene, engine::Effect::None);
+    return;
+  }
   engine.scenes().gotoScene("mainMenu", engine::Effect::None);
   if (!startScene.empty() && startScene != "mainMenu") engine.scenes().gotoScene(startScene, engine::Effect::None);
 }

@@ -21,6 +21,16 @@ std::string& dirRef() {
   return dir;
 }
 
+std::string& firstDirRef() {
+  static std::string dir;
+  return dir;
+}
+
+uint64_t& generationRef() {
+  static uint64_t generation = 0;
+  return generation;
+}
+
 // Existence checks are made once per file: levels create the same images
 // many times and the answer never changes during a run.
 bool cachedExists(const std::string& path) {
@@ -135,17 +145,38 @@ std::string defaultAssetDir() {
 #endif
 }
 
-std::string assetPath(const std::string& file) { return (fs::path(assetDir()) / file).string(); }
+void setFirstAssetDir(const std::string& dir) {
+  firstDirRef() = dir;
+  ++generationRef();
+}
 
+uint64_t pictureGeneration() { return generationRef(); }
+
+const std::string& firstAssetDir() { return firstDirRef(); }
+
+namespace {
+// The folder the file is taken from.
+const std::string& folderOf(const std::string& file) {
+  if (!firstDirRef().empty() && cachedExists((fs::path(firstDirRef()) / file).string())) return firstDirRef();
+  return assetDir();
+}
+}  // namespace
+
+std::string assetPath(const std::string& file) { return (fs::path(folderOf(file)) / file).string(); }
+
+// A picture and its "@2x" come from the same folder: a picture painted for
+// the level never shows with the assets folder's sharper one of its name.
 std::string assetPathForScale(const std::string& file, double scale) {
+  const std::string& folder = folderOf(file);
+  const std::string plain = (fs::path(folder) / file).string();
   if (scale >= 2) {
     auto dot = file.rfind('.');
     if (dot != std::string::npos) {
-      std::string hi = assetPath(file.substr(0, dot) + "@2x" + file.substr(dot));
+      std::string hi = (fs::path(folder) / (file.substr(0, dot) + "@2x" + file.substr(dot))).string();
       if (cachedExists(hi)) return hi;
     }
   }
-  return assetPath(file);
+  return plain;
 }
 
 bool assetExists(const std::string& file) { return cachedExists(assetPath(file)); }

@@ -2,6 +2,7 @@
 // missing or broken: a fatal error naming the file.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +21,15 @@ const std::string& assetDir();
 // The first existing folder of: next to the binary, then the build tree.
 std::string defaultAssetDir();
 
+// A folder searched before the assets folder (empty: none): the pictures
+// painted for a level played from its file. Setting it again replaces it.
+void setFirstAssetDir(const std::string& dir);
+const std::string& firstAssetDir();
+// Counts the changes of the first folder: a picture loaded under an older
+// count may have been painted anew since, under the same name.
+uint64_t pictureGeneration();
+
+// The file in the first folder when it is there, else in the assets folder.
 std::string assetPath(const std::string& file);
 // The "@2x" file where the scale asks for it and it exists, else the plain one.
 std::string assetPathForScale(const std::string& file, double scale);

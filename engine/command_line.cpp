@@ -21,6 +21,10 @@ const char* kUsage =
     "  --scale N             headless screenshots at N times the stage size (default 1)\n"
     "  --fullscreen          windowed mode only\n"
     "  --stretch             stretch the stage to fill the window or screen without keeping its shape\n"
+    "  --level-file FILE     play the level of FILE straight away, its pictures painted from the file\n"
+    "                        (see levels/GUIDE.md); a level played from a file saves no progress\n"
+    "  --watch               with --level-file: when the file is saved, rebuild the level (a bad save shows\n"
+    "                        why and keeps the last good one); headless, the frames keep to real time\n"
     "  --help, --version\n";
 }  // namespace
 
@@ -76,10 +80,17 @@ CommandLine parseCommandLine(int argc, char** argv, RuntimeOptions& out) {
       if (!value(out.assets)) return bad("--assets needs a folder");
     } else if (a == "--scene") {
       if (!value(out.scene) || out.scene.empty()) return bad("--scene needs a scene name");
+    } else if (a == "--level-file") {
+      if (!value(out.levelFile) || out.levelFile.empty()) return bad("--level-file needs a level file");
+    } else if (a == "--watch") {
+      out.watch = true;
     } else {
       return bad("unknown option '" + a + "'");
     }
   }
+  if (out.watch && out.levelFile.empty()) return bad("--watch watches the file of --level-file, and there is none");
+  if (!out.levelFile.empty() && !out.scene.empty())
+    return bad("--level-file and --scene each choose the level; give one");
   return CommandLine::Run;
 }
 

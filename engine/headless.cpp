@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <thread>
 
 namespace engine {
 
@@ -42,6 +43,7 @@ void HeadlessSession::queue(const std::string& scriptText) { player_->append(par
 
 bool HeadlessSession::frame() {
   if (quit_) return false;
+  if (hooks_.frame) hooks_.frame(*engine_);
   if (!player_->startFrame(*engine_)) {
     quit_ = true;
     return false;
@@ -58,6 +60,15 @@ bool HeadlessSession::frame() {
 void HeadlessSession::runUntil(double ms) {
   while (engine_->runTime() <= ms + 1e-6)
     if (!frame()) break;
+}
+
+void HeadlessSession::runUntilInRealTime(double ms) {
+  while (engine_->runTime() <= ms + 1e-6) {
+    const auto due = started_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double, std::milli>(engine_->runTime()));
+    std::this_thread::sleep_until(due);
+    if (!frame()) break;
+  }
 }
 
 void HeadlessSession::finish() { logRunEnd(*engine_, started_, lastFrameMs_); }

@@ -42,6 +42,9 @@ class HeadlessSession {
   bool frame();
   // Runs frames while the run's time (engine runTime) is at or before ms.
   void runUntil(double ms);
+  // The same, each frame waiting until as much wall-clock time has passed
+  // since the session started as virtual time has run.
+  void runUntilInRealTime(double ms);
   double lastScriptTime() const { return player_->lastTime(); }
   nlohmann::ordered_json dump() { return dumpState(*engine_, hooks_); }
   // Writes the "end" event.

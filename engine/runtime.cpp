@@ -218,7 +218,10 @@ int runHeadless(const RuntimeOptions& o, const GameHooks& hooks, std::vector<Scr
   if (!o.scene.empty() && session.engine().scenes().current() != o.scene)
     throw FatalError("the scene " + o.scene + " could not be built");
   const double until = o.untilMs.value_or(session.lastScriptTime() + kDefaultTailMs);
-  session.runUntil(until);
+  if (o.watch)
+    session.runUntilInRealTime(until);
+  else
+    session.runUntil(until);
   session.finish();
   requireWholeLog(session.engine().log());
   return 0;
@@ -236,7 +239,8 @@ class WindowRun {
         geometryFile_(engine_.documentPath("window")),
         remembered_(loadWindowGeometry(geometryFile_)),
         fullscreenForRun_(o.fullscreen),
-        player_(std::move(script), hooks, o.scale) {
+        player_(std::move(script), hooks, o.scale),
+        frameHook_(hooks.frame) {
     engine_.controllers().start();
     WindowGeometry geometry = remembered_;
     if (o.fullscreen) geometry.fullscreen = true;
@@ -260,6 +264,9 @@ class WindowRun {
     const int waitMs = engine_.suspended() ? kSuspendedWaitMs : pacer_.waitMs(backlog_, SDL_GetTicks64() - last_);
     bool have = wait ? SDL_WaitEventTimeout(&ev, waitMs) : SDL_PollEvent(&ev);
     for (; have; have = SDL_PollEvent(&ev)) handle(ev);
+    // Once a turn, suspended too: a level file saved from another window is
+    // looked at while this one has no focus.
+    if (frameHook_) frameHook_(engine_);
     Uint64 now = SDL_GetTicks64();
     // Suspended, no frame runs and none is owed for the time away.
     backlog_ = engine_.suspended() ? 0 : std::min(backlog_ + static_cast<double>(now - last_), kMaxCatchUpMs);
@@ -350,6 +357,7 @@ class WindowRun {
   std::unique_ptr<Renderer> renderer_;
   PlaceKeeper place_;
   ScriptPlayer player_;
+  std::function<void(Engine&)> frameHook_;
   TouchMapper touches_;
   FocusKeeper focus_;
   FramePacer pacer_;

@@ -27,7 +27,11 @@ struct RuntimeOptions {
   bool otherAudio = false;
   int scale = 1;
   bool fullscreen = false;
-  bool stretch = false;  // fill the window without keeping the stage's shape
+  bool stretch = false;   // fill the window without keeping the stage's shape
+  std::string levelFile;  // play this level file straight away
+  // Rebuild the level file's level when the file changes; headless, the
+  // frames are paced to real time, so that the file can change during a run.
+  bool watch = false;
 };
 
 enum class CommandLine { Run, Exit, Error };
@@ -53,6 +57,10 @@ struct GameHooks {
   std::function<nlohmann::ordered_json(Engine&)> levelState;
   // Makes the gesture for an aim, release or shot command.
   std::function<std::unique_ptr<Gesture>(Engine&, const ScriptCommand&)> gesture;
+  // Headless, called at the start of every frame, before the script's
+  // commands; in a window, once every turn of its loop, while the game is
+  // suspended too (may be empty).
+  std::function<void(Engine&)> frame;
 };
 
 // Writes the run's "end" event: frames run, the time of the last one, and

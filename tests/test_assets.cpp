@@ -146,7 +146,10 @@ std::vector<Sized> every_fixed_image() {
     list.push_back({"o" + std::to_string(d) + ".png", 28, 36});
     list.push_back({"y" + std::to_string(d) + ".png", 30, 38});
   }
-  for (int n = 1; n <= 40; ++n) list.push_back({"level_select_img_" + std::to_string(n) + ".png", 301, 213});
+  // A card for every level of the catalogue.
+  std::ifstream catalogue(kSource / "levels" / "data" / "catalogue.json");
+  const size_t levels = nlohmann::json::parse(catalogue).size();
+  for (size_t n = 1; n <= levels; ++n) list.push_back({"level_select_img_" + std::to_string(n) + ".png", 301, 213});
   for (const auto& file : level_files(kSource)) list.push_back({file.stem().string() + ".png", 480, 320});
   return list;
 }

@@ -82,7 +82,7 @@ TEST_F(LevelFiles, FaultsEndTheRunNamingTheFileTheFieldAndTheRange) {
       {"a misspelt level field", change([](json& d) { d["theeme"] = "dusk"; }),
        R"(level3.json: field "theeme": is unknown here)"},
       {"a level number far too large", change([](json& d) { d["level"] = 1e10; }),
-       R"(level3.json: field "level": must be a whole number from 1 to )" + std::to_string(levels::kLevelCount)},
+       R"(level3.json: field "level": must be a whole number from 1 to 9999)"},
       {"no target figure", change([](json& d) {
          d["objects"].erase(0);
          d["objects"].erase(0);

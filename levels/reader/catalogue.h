@@ -1,5 +1,6 @@
 // The level catalogue: the handful of numbers each level's frame is built
-// from (shots, gun side, spawn and arrow points, gun picture, counters).
+// from (shots, gun side, spawn and arrow points, gun picture, counters). A
+// level file may carry the same fields as its own "frame".
 #pragma once
 
 #include <optional>
@@ -8,7 +9,7 @@
 
 namespace levels {
 
-inline constexpr int kLevelCount = 40;
+class Fields;
 
 struct Point {
   double x = 0, y = 0;
@@ -24,10 +25,24 @@ struct CatalogueRow {
   std::optional<Point> timer;  // the countdown counter's place, level 28 only
 };
 
+// The shipped catalogue's row count, for the code that still counts levels
+// at compile time (the chooser, the benches, some tests); everything else,
+// the reader included, asks levelCount(). It goes when the last of those
+// asks levelCount() too.
+inline constexpr int kLevelCount = 40;
+
+// The highest level number a level file may give itself.
+inline constexpr int kMaxLevelNumber = 9999;
+
+// The number of levels of the game: the rows of its catalogue.
+int levelCount();
 // The row of the game's catalogue; throws std::runtime_error naming the
 // file and the row of a fault.
 const CatalogueRow& catalogueRow(int level);
-// Reads a catalogue file: 40 rows, levels 1 to 40 in order.
+// Reads a catalogue file: at least one row, levels 1, 2, ... in order.
 std::vector<CatalogueRow> readCatalogue(const std::string& path);
+// Reads the frame fields of one row (all but "level", which the caller
+// reads and sets); refuses unknown fields.
+CatalogueRow readFrame(const Fields& f);
 
 }  // namespace levels

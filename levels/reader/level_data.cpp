@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 
 #include "levels/reader/data_files.h"
@@ -11,7 +12,6 @@
 namespace levels {
 
 namespace {
-constexpr std::array kGroups = {"targets", "dynamites", "boxes", "fence3"};
 constexpr std::array kArts = {"earth", "rock", "wood", "plank", "metal", "spring", "bush", "tree", "none"};
 constexpr std::array kThemes = {"meadow", "dusk", "desert", "snow", "night", "autumn", "cave", "factory"};
 
@@ -133,7 +133,8 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where, const 
   o.id = f.text("id");
   o.art = f.text("art");
   o.rotation = f.number("rotation", 0, kRotation);
-  if (!o.group.empty() && !isGroupName(o.group)) f.fail("group", "must be targets, dynamites, boxes or fence3");
+  if (!o.group.empty() && !isGroupName(o.group))
+    f.fail("group", "must be a name of letters, digits and _ (\"targets\", \"boxes\", ...)");
   std::string ref = f.text("refPoint", "center");
   if (ref == "bottomCenter") {
     o.ref = ObjectSpec::Ref::BottomCenter;
@@ -196,7 +197,11 @@ ObjectSpec parseObject(const nlohmann::json& j, const std::string& where, const 
 }
 }  // namespace
 
-bool isGroupName(const std::string& g) { return among(kGroups, g); }
+bool isGroupName(const std::string& g) {
+  return !g.empty() && g.size() <= kMaxGroupNameLength && std::all_of(g.begin(), g.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
 
 const ObjectSpec* LevelData::object(const std::string& id) const {
   auto it = std::find_if(objects.begin(), objects.end(), [&](const ObjectSpec& o) { return o.id == id; });
@@ -248,7 +253,7 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where, const 
   if (!doc.is_object()) throw DataError(where + ": must hold one object");
   Fields f(doc, where);
   LevelData d;
-  d.level = f.whole("level", {1, kLevelCount});
+  d.level = f.whole("level", {1, kMaxLevelNumber});
   d.theme = f.text("theme", "meadow");
   if (!among(kThemes, d.theme)) f.fail("theme", "no theme \"" + d.theme + "\"");
   const nlohmann::json presets = doc.value("bodies", nlohmann::json::object());
@@ -257,8 +262,14 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where, const 
     if (!it.value().is_object()) f.fail("bodies", "the preset \"" + it.key() + "\" must be a body");
   d.blastRadius = f.number("blastRadius", 0, kBlastRadius);
   d.boxForceApply = f.number("boxForceApply", 0, kBoxForce);
-  f.allow({"bodies", "objects", "machinery"});
+  f.allow({"bodies", "objects", "machinery", "frame"});
   f.refuseUnknown();
+  if (doc.contains("frame")) {
+    const nlohmann::json& frame = doc.at("frame");
+    if (!frame.is_object()) f.fail("frame", "must be an object with the fields of a catalogue row");
+    d.frame = readFrame(Fields(frame, where + ": frame"));
+    d.frame->level = d.level;
+  }
   if (!doc.contains("objects") || !doc.at("objects").is_array()) f.fail("objects", "must be a list");
   const auto& objects = doc.at("objects");
   if (objects.size() > kMaxObjects)
@@ -272,14 +283,17 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where, const 
   }
   // Every group with members is drawn where its one group entry stands, or
   // where its first member stands when the file gives no entry.
-  for (const char* g : kGroups) {
+  std::vector<std::string> groups;
+  for (const ObjectSpec& o : d.objects)
+    if (!o.group.empty() && std::find(groups.begin(), groups.end(), o.group) == groups.end()) groups.push_back(o.group);
+  for (const std::string& g : groups) {
     auto count = [&](bool entry) {
       return std::count_if(d.objects.begin(), d.objects.end(), [&](const ObjectSpec& o) {
         return o.group == g && (o.type == ObjectSpec::Type::Group) == entry;
       });
     };
-    if (count(true) > 1) f.fail("objects", std::string("group \"") + g + "\" is placed twice");
-    if (count(true) == 1 && count(false) == 0) f.fail("objects", std::string("group \"") + g + "\" has no members");
+    if (count(true) > 1) f.fail("objects", "group \"" + g + "\" is placed twice");
+    if (count(true) == 1 && count(false) == 0) f.fail("objects", "group \"" + g + "\" has no members");
     if (count(true) == 0 && count(false) > 0) {
       auto first = std::find_if(d.objects.begin(), d.objects.end(), [&](const ObjectSpec& o) { return o.group == g; });
       ObjectSpec entry;
@@ -299,16 +313,21 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where, const 
 
 std::string levelFilePath(int level) { return dataPath("levels/level" + std::to_string(level) + ".json"); }
 
-LevelData loadLevel(int level) {
-  const std::string path = levelFilePath(level);
-  LevelData d = parseLevel(readJsonFile(path), std::filesystem::path(path).filename().string());
-  if (d.level != level) throw DataError(path + ": field \"level\": says " + std::to_string(d.level));
+void requireFigure(const LevelData& d, const std::string& path) {
   // A level is won when its last figure goes: without one it never ends.
   if (std::none_of(d.objects.begin(), d.objects.end(),
                    [](const ObjectSpec& o) { return o.group == "targets" && o.type != ObjectSpec::Type::Group; }))
     throw DataError(path +
                     ": field \"objects\": a level needs at least one target figure (an object of the group "
                     "\"targets\")");
+}
+
+LevelData loadLevel(int level) {
+  if (level < 1 || level > levelCount()) throw DataError("no level " + std::to_string(level) + " in the catalogue");
+  const std::string path = levelFilePath(level);
+  LevelData d = parseLevel(readJsonFile(path), std::filesystem::path(path).filename().string());
+  if (d.level != level) throw DataError(path + ": field \"level\": says " + std::to_string(d.level));
+  requireFigure(d, path);
   return d;
 }
 

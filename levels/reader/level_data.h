@@ -26,7 +26,7 @@ struct BodySpec {
 struct ObjectSpec {
   enum class Type { Image, Rect, Circle, Anchor, Group } type = Type::Image;
   std::string name;   // the rules tag
-  std::string group;  // targets, dynamites, boxes, fence3; for Group: which one
+  std::string group;  // the group it is drawn in (targets, dynamites, boxes, ...); for Group: which one
   std::string id;     // names this one object for machinery and rules: "pitFall", "upperWheel"
   std::string file;   // images
   std::string art;    // how the background paints an invisible piece; empty: not given
@@ -57,12 +57,17 @@ struct LevelData {
   std::vector<ObjectSpec> objects;  // drawing order, bottom first
   double blastRadius = 0, boxForceApply = 0;
   std::vector<MachinerySpec> machinery;
+  // The level's own frame, given in its file; none: the catalogue's row.
+  std::optional<CatalogueRow> frame;
 
   // The object with that id, or null.
   const ObjectSpec* object(const std::string& id) const;
 };
 
-// The known groups.
+// Whether g can name a group: letters, digits and "_", at most
+// kMaxGroupNameLength of them. "targets" holds the figures; the game gives
+// every other group its meaning through its name.
+inline constexpr size_t kMaxGroupNameLength = 40;
 bool isGroupName(const std::string& g);
 
 // How much a level may hold. With every count at its limit and every part
@@ -87,6 +92,8 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where,
                      const OutlineLibrary& outlines = OutlineLibrary::get());
 // A level of the game: its file must say its number and hold a figure.
 LevelData loadLevel(int level);
+// Throws DataError naming the path when the level has no target figure.
+void requireFigure(const LevelData& d, const std::string& path);
 std::string levelFilePath(int level);
 
 }  // namespace levels

@@ -174,9 +174,7 @@ void draw_level_bar(cairo_t* cr, const CatalogueRow& row) {
   cairo_restore(cr);
 }
 
-void add_level_art(std::vector<ImageJob>& jobs, const GameData& data) {
-  std::set<std::string> known;
-  for (const auto& j : jobs) known.insert(j.name);
+void add_level_backgrounds(std::vector<ImageJob>& jobs, const GameData& data) {
   for (const auto& [number, level] : data.levels) {
     const Level* l = &level;
     jobs.push_back({"level" + std::to_string(number) + ".png", 480, 320, [l, &data](cairo_t* cr, double) {
@@ -184,6 +182,12 @@ void add_level_art(std::vector<ImageJob>& jobs, const GameData& data) {
                       draw_level_bar(cr, data.row(l->number));
                     }});
   }
+}
+
+void add_level_art(std::vector<ImageJob>& jobs, const GameData& data) {
+  std::set<std::string> known;
+  for (const auto& j : jobs) known.insert(j.name);
+  add_level_backgrounds(jobs, data);
   // Every picture a level shows is drawn on purpose by a job of its own; a
   // level that names one without stops the generator here, by name.
   for (const auto& [number, level] : data.levels) {
@@ -192,6 +196,73 @@ void add_level_art(std::vector<ImageJob>& jobs, const GameData& data) {
         throw std::runtime_error("level " + std::to_string(number) + " shows " + o.file + ", which nothing draws");
     }
   }
+}
+
+namespace {
+// The message in lines that fit the card, broken at spaces (and inside a
+// word longer than a line).
+std::vector<std::string> wrapped(cairo_t* cr, const std::string& message, double size, double width) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  auto place = [&](const std::string& w) {
+    const std::string longer = line.empty() ? w : line + " " + w;
+    if (text_width(cr, longer, size) <= width || line.empty()) {
+      line = longer;
+    } else {
+      lines.push_back(line);
+      line = w;
+    }
+  };
+  for (size_t i = 0; i <= message.size(); ++i) {
+    const char c = i < message.size() ? message[i] : ' ';
+    if (c == ' ' || c == '\n') {
+      if (!word.empty()) place(word);
+      word.clear();
+      continue;
+    }
+    word += c;
+    if (text_width(cr, word, size) > width) {
+      if (!line.empty()) lines.push_back(line);
+      line = word.substr(0, word.size() - 1);
+      word = word.substr(word.size() - 1);
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+}  // namespace
+
+void draw_error_card(cairo_t* cr, const std::string& message) {
+  constexpr double kLeft = 24, kTop = 40, kWidth = kStageW - 2 * kLeft, kSize = 11, kLineGap = 15;
+  constexpr size_t kMostLines = 12;
+  cairo_save(cr);
+  rounded_rect(cr, kLeft, kTop, kWidth, kStageH - 2 * kTop, 12);
+  set_colour(cr, hex(0x2a0d12), 0.88);
+  cairo_fill_preserve(cr);
+  stroke(cr, hex(0xff6b5e), 2);
+  TextStyle title;
+  title.size = 15;
+  title.fill = hex(0xffd0c8);
+  text(cr, "THE LEVEL FILE WAS NOT LOADED", kStageW / 2, kTop + 20, title);
+  TextStyle body;
+  body.size = kSize;
+  body.outline_width = 0;
+  body.shadow = false;
+  body.align = Align::Left;
+  body.fill = hex(0xfff4ea);
+  std::vector<std::string> lines = wrapped(cr, message, kSize, kWidth - 24);
+  if (lines.size() > kMostLines) {
+    lines.resize(kMostLines);
+    lines.back() += " ...";
+  }
+  for (size_t i = 0; i < lines.size(); ++i) text(cr, lines[i], kLeft + 12, kTop + 48 + kLineGap * i, body);
+  TextStyle foot = body;
+  foot.align = Align::Centre;
+  foot.fill = hex(0xffb0a4);
+  text(cr, "The last good level plays on; save the file again to retry.", kStageW / 2, kStageH - kTop - 14, foot);
+  cairo_restore(cr);
 }
 
 }  // namespace assetgen

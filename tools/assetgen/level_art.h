@@ -2,6 +2,9 @@
 // along the bottom; and the check that every picture a level shows is drawn.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "assets.h"
 #include "canvas.h"
 #include "level_data.h"
@@ -21,5 +24,11 @@ void draw_bar_buttons(cairo_t* cr);
 // PAUSE, RESTART and MENU buttons on the strip and the plate behind the
 // counters.
 void draw_level_bar(cairo_t* cr, const CatalogueRow& row);
+
+// The background of every level of data (level<N>.png), and nothing else.
+void add_level_backgrounds(std::vector<ImageJob>& jobs, const GameData& data);
+// A stage-sized card saying why a level file was refused, the message
+// wrapped to fit; what lies around the card is left clear.
+void draw_error_card(cairo_t* cr, const std::string& message);
 
 }  // namespace assetgen

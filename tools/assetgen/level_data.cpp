@@ -9,6 +9,7 @@
 #include "levels/reader/catalogue.h"
 #include "levels/reader/json_fields.h"
 #include "levels/reader/level_data.h"
+#include "levels/reader/level_file.h"
 #include "levels/reader/outline_library.h"
 
 namespace assetgen {
@@ -81,6 +82,38 @@ int level_file_number(const std::string& name) {
   return std::stoi(digits);
 }
 
+CatalogueRow row_of(const levels::CatalogueRow& r) {
+  CatalogueRow row;
+  row.level = r.level;
+  row.shots = r.shots;
+  row.reverse = r.reverse != 0;
+  row.spawn = {r.spawn.x, r.spawn.y};
+  row.arrow = {r.arrow.x, r.arrow.y};
+  if (r.gun) row.gun = Pt{r.gun->x, r.gun->y};
+  row.score = {r.score.x, r.score.y};
+  row.shots_counter = {r.shotsCounter.x, r.shotsCounter.y};
+  return row;
+}
+
+Level level_of(const levels::LevelData& spec, int number) {
+  Level level;
+  level.number = number;
+  level.theme = spec.theme;
+  for (const auto& o : spec.objects) level.objects.push_back(object(o));
+  return level;
+}
+
+// The outlines and the catalogue below source.
+GameData load_frames(const DataPaths& paths, const levels::OutlineLibrary& library,
+                     std::vector<levels::CatalogueRow>& rows) {
+  GameData data;
+  for (const auto& [name, flat] : library.all()) data.outlines[name] = points(flat);
+  data.families = library.families();
+  rows = levels::readCatalogue(paths.catalogue.string());
+  for (const auto& r : rows) data.catalogue.push_back(row_of(r));
+  return data;
+}
+
 }  // namespace
 
 Pt LevelObject::centre() const {
@@ -89,6 +122,7 @@ Pt LevelObject::centre() const {
 }
 
 const CatalogueRow& GameData::row(int level) const {
+  if (const auto it = frames.find(level); it != frames.end()) return it->second;
   if (level < 1 || level > static_cast<int>(catalogue.size())) {
     throw std::runtime_error("no catalogue row for level " + std::to_string(level));
   }
@@ -102,27 +136,20 @@ const Level* GameData::level(int number) const {
 
 const std::vector<Pt>& GameData::outline(const std::string& name) const { return outlines.at(name); }
 
+DataPaths source_tree(const std::filesystem::path& source) {
+  return {source / "levels" / "data" / "catalogue.json", source / "rules" / "outlines"};
+}
+
+DataPaths game_data_folder(const std::filesystem::path& data) {
+  return {data / "levels" / "catalogue.json", data / "outlines"};
+}
+
 GameData load_game_data(const std::filesystem::path& source) {
   namespace fs = std::filesystem;
-  GameData data;
-
-  const auto library = levels::OutlineLibrary::load((source / "rules" / "outlines").string());
-  for (const auto& [name, flat] : library.all()) data.outlines[name] = points(flat);
-  data.families = library.families();
-
-  for (const auto& r : levels::readCatalogue((source / "levels" / "data" / "catalogue.json").string())) {
-    CatalogueRow row;
-    row.level = r.level;
-    row.shots = r.shots;
-    row.reverse = r.reverse != 0;
-    row.spawn = {r.spawn.x, r.spawn.y};
-    row.arrow = {r.arrow.x, r.arrow.y};
-    if (r.gun) row.gun = Pt{r.gun->x, r.gun->y};
-    row.score = {r.score.x, r.score.y};
-    row.shots_counter = {r.shotsCounter.x, r.shotsCounter.y};
-    data.catalogue.push_back(row);
-  }
-
+  const DataPaths paths = source_tree(source);
+  const auto library = levels::OutlineLibrary::load(paths.outlines.string());
+  std::vector<levels::CatalogueRow> rows;
+  GameData data = load_frames(paths, library, rows);
   for (const auto& e : fs::directory_iterator(source / "levels" / "data")) {
     const std::string file = e.path().filename().string();
     const int file_number = level_file_number(file);
@@ -130,14 +157,24 @@ GameData load_game_data(const std::filesystem::path& source) {
     const auto spec = levels::parseLevel(levels::readJsonFile(e.path().string()), file, library);
     if (spec.level != file_number)
       throw levels::DataError(e.path().string() + ": field \"level\": does not match the file name");
-    if (spec.level < 1 || spec.level > kLevelCount)
-      throw levels::DataError(e.path().string() + ": field \"level\": must be 1 to 40");
-    Level level;
-    level.number = spec.level;
-    level.theme = spec.theme;
-    for (const auto& o : spec.objects) level.objects.push_back(object(o));
-    data.levels[level.number] = std::move(level);
+    if (spec.level < 1 || spec.level > data.level_count())
+      throw levels::DataError(e.path().string() + ": field \"level\": must be a level of the catalogue, 1 to " +
+                              std::to_string(data.level_count()));
+    data.levels[spec.level] = level_of(spec, spec.level);
   }
+  return data;
+}
+
+GameData load_level_file(const DataPaths& paths, const std::filesystem::path& path, int number) {
+  const auto library = levels::OutlineLibrary::load(paths.outlines.string());
+  std::vector<levels::CatalogueRow> rows;
+  GameData data = load_frames(paths, library, rows);
+  const levels::LevelFile file = levels::readLevelFile(path.string(), rows, library);
+  if (number == 0) number = file.row.level;
+  CatalogueRow row = row_of(file.row);
+  row.level = number;
+  data.frames[number] = row;
+  data.levels[number] = level_of(file.data, number);
   return data;
 }
 

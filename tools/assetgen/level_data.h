@@ -13,6 +13,8 @@
 
 namespace assetgen {
 
+// The chooser's cards, one a shipped level. Everything else counts the
+// catalogue's rows (GameData::level_count).
 inline constexpr int kLevelCount = 40;
 
 struct BodyData {
@@ -59,10 +61,13 @@ struct CatalogueRow {
 
 struct GameData {
   std::vector<CatalogueRow> catalogue;  // index = level - 1
+  std::map<int, CatalogueRow> frames;   // levels played in the frame their file gives
   std::map<int, Level> levels;          // only levels with a file
   std::map<std::string, std::vector<Pt>> outlines;
   std::map<std::string, std::vector<std::string>> families;  // stem -> outline names
 
+  int level_count() const { return static_cast<int>(catalogue.size()); }
+  // The level's frame from its file, else its catalogue row.
   const CatalogueRow& row(int level) const;
   const Level* level(int number) const;
   const std::vector<Pt>& outline(const std::string& name) const;
@@ -72,5 +77,17 @@ struct GameData {
 // rules/outlines/*.json below source. Throws std::runtime_error naming the
 // file on anything missing or malformed.
 GameData load_game_data(const std::filesystem::path& source);
+// Where a catalogue and an outline library are: below a source tree
+// (levels/data/catalogue.json, rules/outlines) or in the game's data folder
+// (levels/catalogue.json, outlines).
+struct DataPaths {
+  std::filesystem::path catalogue, outlines;
+};
+DataPaths source_tree(const std::filesystem::path& source);
+DataPaths game_data_folder(const std::filesystem::path& data);
+// The catalogue and the outlines, and the one level of the file at path
+// (any file; its frame, when it gives one, stands for its row). Its number
+// in levels is number when given, else the file's own.
+GameData load_level_file(const DataPaths& paths, const std::filesystem::path& path, int number = 0);
 
 }  // namespace assetgen

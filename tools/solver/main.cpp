@@ -1,5 +1,6 @@
 // gorvanta-solver --level N [--jobs J] [--out FILE] [--source DIR]
 // gorvanta-solver --level N --par-only [--within S] [--jobs J] [--out FILE] [--source DIR]
+// gorvanta-solver --level-file FILE [--jobs J] [--out FILE]
 //
 // Finds a sequence of shots that wins a level within its shot allowance,
 // from nothing but the level's data: a beam search shot after shot (see
@@ -14,6 +15,11 @@
 // (every single shot of the grid at least; deeper only while under S
 // seconds, default 180), and rewrites FILE in place with its par line, the
 // solution kept unless a shorter win was found and replayed.
+//
+// With --level-file it proves the level of any level file winnable, played
+// in the frame the file gives (or its catalogue row), its pictures painted
+// as the game paints them; the solution goes beside the file (level41.json:
+// level41.solution.txt) unless --out says where.
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,8 +31,10 @@
 #include <string>
 #include <thread>
 
+#include "app/level_file_play.h"
 #include "beam_search.h"
 #include "level_traits.h"
+#include "levels/reader/level_file.h"
 #include "playout.h"
 #include "session_player.h"
 #include "solution_file.h"
@@ -43,7 +51,25 @@ struct Options {
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   bool parOnly = false;
   double within = 180;
+  std::string levelFile;
 };
+
+const char* const kUsage =
+    "usage: gorvanta-solver --level N [--par-only [--within S]] [--jobs J] [--out FILE] [--source DIR]\n"
+    "       gorvanta-solver --level-file FILE [--jobs J] [--out FILE]\n"
+    "  --level N          a level of the game, its data read from the source tree DIR\n"
+    "  --level-file FILE  the level of any level file, in the frame it gives (see levels/GUIDE.md);\n"
+    "                     the solution goes to FILE's name with .solution.txt for .json, unless --out\n"
+    "  --par-only         replay the stored solution and look for a shorter win within S seconds\n"
+    "  --jobs J           worker processes (default: one a core)\n"
+    "  --out FILE         where the solution goes (default: DIR/levels/solutions/levelN.txt)\n";
+
+// Where the solution of a level file goes by default.
+std::string besideFile(const std::string& levelFile) {
+  fs::path p(levelFile);
+  if (p.extension() == ".json") p.replace_extension();
+  return p.string() + ".solution.txt";
+}
 
 bool parse(int argc, char** argv, Options& o) {
   try {
@@ -57,6 +83,8 @@ bool parse(int argc, char** argv, Options& o) {
       const std::string v = argv[++i];
       if (a == "--level")
         o.level = std::stoi(v);
+      else if (a == "--level-file")
+        o.levelFile = v;
       else if (a == "--jobs")
         o.jobs = static_cast<unsigned>(std::max(1, std::stoi(v)));
       else if (a == "--out")
@@ -71,8 +99,18 @@ bool parse(int argc, char** argv, Options& o) {
   } catch (const std::exception&) {
     return false;
   }
+  if (!o.levelFile.empty()) {
+    if (o.out.empty()) o.out = besideFile(o.levelFile);
+    return o.level == 0 && !o.parOnly;
+  }
   if (o.out.empty()) o.out = o.source + "/levels/solutions/level" + std::to_string(o.level) + ".txt";
-  return o.level >= 1 && o.level <= 40;
+  try {
+    const auto rows = levels::readCatalogue(o.source + "/levels/data/catalogue.json");
+    return o.level >= 1 && o.level <= static_cast<int>(rows.size());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gorvanta-solver: %s\n", e.what());
+    return false;
+  }
 }
 
 std::string readFile(const std::string& path) {
@@ -87,6 +125,7 @@ void writeSolution(const Options& o, const solver::SearchResult& r) {
 
 // The par stored beside the level's solution in the tree, as text.
 std::string storedPar(const Options& o) {
+  if (!o.levelFile.empty()) return "-";
   const auto par = solver::readPar(readFile(o.source + "/levels/solutions/level" + std::to_string(o.level) + ".txt"));
   return par ? std::to_string(*par) : "-";
 }
@@ -159,18 +198,34 @@ int settlePar(const Options& o, const solver::LevelTraits& level) {
 
 int main(int argc, char** argv) {
   Options o;
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (!parse(argc, argv, o)) {
-    std::fprintf(stderr,
-                 "usage: gorvanta-solver --level N [--par-only [--within S]] [--jobs J] [--out FILE] [--source DIR]\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
+  solver::LevelTraits level;
+  if (!o.levelFile.empty()) {
+    // Opened before the workers start, so that every one of them plays it.
+    try {
+      app::openLevelFile(o.levelFile, false);
+      const levels::LevelFile file = levels::readLevelFile(o.levelFile);
+      level = solver::traitsOf(file.row, file.data);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "gorvanta-solver: --level-file: %s\n", e.what());
+      return 2;
+    }
+    o.level = app::levelFileNumber();
+  } else {
+    level = solver::readTraits(o.source, o.level);
+  }
   if (o.parOnly) {
-    const solver::LevelTraits level = solver::readTraits(o.source, o.level);
     if (level.countdown) solver::setShotSpacingMs(6000);
     return settlePar(o, level);
   }
   const auto started = std::chrono::steady_clock::now();
-  const solver::LevelTraits level = solver::readTraits(o.source, o.level);
   // On a countdown the shots come closer together, so that they all go well
   // inside its time.
   if (level.countdown) solver::setShotSpacingMs(6000);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "levels/reader/catalogue.h"
 #include "playout.h"
 #include "session_player.h"
 #include "solution_file.h"
@@ -42,7 +43,8 @@ std::vector<Shot> storedSolution(int level) {
 
 std::vector<int> levelsWithSolutions() {
   std::vector<int> levels;
-  for (int n = 1; n <= 40; ++n)
+  const int count = static_cast<int>(levels::readCatalogue((kSource / "levels/data/catalogue.json").string()).size());
+  for (int n = 1; n <= count; ++n)
     if (fs::exists(kSource / "levels/data" / ("level" + std::to_string(n) + ".json")) && !storedSolution(n).empty())
       levels.push_back(n);
   return levels;
