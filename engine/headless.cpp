@@ -68,6 +68,8 @@ void HeadlessSession::runUntilInRealTime(double ms) {
                                     std::chrono::duration<double, std::milli>(engine_->runTime()));
     std::this_thread::sleep_until(due);
     if (!frame()) break;
+    // Whoever watches a run kept to real time reads its log as it goes.
+    engine_->log().flush();
   }
 }
 

@@ -198,7 +198,20 @@ void Renderer::drawWithSdl(const DrawItem& item, double texScale) {
 
 SDL_Surface* Renderer::output() { return surface_ ? surface_ : SDL_GetWindowSurface(window_); }
 
+void Renderer::dropStalePictures() {
+  if (pictureGeneration_ == pictureGeneration()) return;
+  pictureGeneration_ = pictureGeneration();
+  for (auto& [key, texture] : textures_) SDL_DestroyTexture(texture);
+  textures_.clear();
+  if (soft_) soft_ = std::make_unique<SoftPainter>();
+  haveLayer_ = false;
+  wholeFrame_ = true;
+  previous_.clear();
+  layered_.clear();
+}
+
 void Renderer::draw(const GroupPtr& stage) {
+  dropStalePictures();
   if (soft_) {
     SDL_Surface* out = output();
     if (!out) return;

@@ -1,5 +1,6 @@
 #include "levels/level_scene.h"
 
+#include "art/picture_sizes.h"
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "levels/body_builder.h"
@@ -14,17 +15,6 @@ namespace {
 constexpr double kShowScoresMs = 500;
 constexpr double kFiguresMs = 1000;
 
-// Whether the level's data asks for the first-time hint. Once the reader
-// reads a level's "firstShotHint" field that answers; a reader without the
-// field leaves it to the first level of the catalogue.
-template <typename Data>
-bool asksFirstShotHint(const Data& data, bool catalogued) {
-  if constexpr (requires { data.firstShotHint; }) {
-    return static_cast<bool>(data.firstShotHint);
-  } else {
-    return catalogued && data.level == 1;
-  }
-}
 }  // namespace
 
 LevelScene::LevelScene(engine::Engine& eng, int level)
@@ -42,7 +32,7 @@ engine::GroupPtr& LevelScene::group(const std::string& name) { return groups_[na
 void LevelScene::setUp() {
   const int number = row_.level;
   rules::Run& run = rules::run(eng_);
-  run.levelCount = kLevelCount;
+  run.levelCount = levelCount();
   eng_.input().setMultitouch(true);
   eng_.physics().start();
   eng_.physics().setGravity(0, 25);
@@ -71,12 +61,12 @@ void LevelScene::setUp() {
   s.reverse = row_.reverse;
   s.currentLevel = number;
   s.catalogued = number >= 1 && number <= run.levelCount;
-  s.offersFirstShotHint = asksFirstShotHint(data_, s.catalogued);
+  s.offersFirstShotHint = data_.firstShotHint;
   s.currentLevelTotalShots = row_.shots;
 
   background_ = engine::Image::create("level" + std::to_string(number) + ".png", 480, 320);
   if (row_.gun) {
-    gun_ = engine::Image::create("shooter.png", 32, 50);
+    gun_ = engine::Image::create(art::kGun.name(), art::kGun.width, art::kGun.height);
     gun_->setPosition(row_.gun->x, row_.gun->y);
   }
   for (const auto& spec : data_.objects) {
@@ -99,8 +89,8 @@ void LevelScene::setUp() {
   s.blastRadius = data_.blastRadius;
   s.boxForceApply = data_.boxForceApply;
 
-  arrowPower_ = engine::Image::create("arrow-power.png", 250, 61);
-  arrowOutline_ = engine::Image::create("arrow-outline.png", 250, 61);
+  arrowPower_ = engine::Image::create(art::kArrowPower.name(), art::kArrowPower.width, art::kArrowPower.height);
+  arrowOutline_ = engine::Image::create(art::kArrowOutline.name(), art::kArrowOutline.width, art::kArrowOutline.height);
   arrowPower_->name = "arrowPower";
   arrowOutline_->name = "arrowOutline";
   s.arrowPower = arrowPower_;
@@ -136,6 +126,7 @@ engine::GroupPtr LevelScene::create() {
   arrowPower_->setPosition(row_.arrow.x, row_.arrow.y);
   arrowOutline_->setPosition(row_.arrow.x, row_.arrow.y);
   arrowPower_->setMask("arrow-mask.png");
+  eng_.debugView().setMarks({{"spawn", row_.spawn.x, row_.spawn.y}, {"pivot", row_.arrow.x, row_.arrow.y}});
 
   game_->insert(hud::score(eng_).init());
   level.scoreGroup = hud::score(eng_).group();

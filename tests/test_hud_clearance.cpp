@@ -61,7 +61,7 @@ double coveredShare(const SDL_Surface& shot, const SDL_Surface& bare, const Box&
 class HudClearance : public LevelFixture {};
 
 TEST_F(HudClearance, NoLevelCoversTheButtonsOrTheCounterLabelsAtRest) {
-  for (int level = 1; level <= levels::kLevelCount; ++level) {
+  for (int level = 1; level <= levels::levelCount(); ++level) {
     const levels::CatalogueRow& row = levels::catalogueRow(level);
     SCOPED_TRACE("level " + std::to_string(row.level));
     start("level" + std::to_string(row.level));

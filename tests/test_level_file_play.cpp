@@ -212,6 +212,21 @@ class Background {
     }
     started_ = std::chrono::steady_clock::now();
   }
+  // Waits (a while at most) until the file holds a line with text in it, and
+  // from then on counts the times sleepUntil is given.
+  void startAtLine(const std::string& file, const std::string& text) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < giveUp) {
+      std::ifstream in(file);
+      std::string line;
+      while (std::getline(in, line))
+        if (line.find(text) != std::string::npos) {
+          started_ = std::chrono::steady_clock::now();
+          return;
+        }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
   void sleepUntil(double seconds) const {
     std::this_thread::sleep_until(started_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                  std::chrono::duration<double>(seconds)));
@@ -238,6 +253,9 @@ TEST_F(LevelFilePlay, WatchingRebuildsTheLevelOnASaveAndKeepsTheLastGoodOneThrou
                          path("refused.png") + "\n5600 dump -\n");
   Background game({GORVANTA_BINARY, "--headless", "--data-dir", path("data"), "--level-file", level, "--watch",
                    "--until", "6000", "--script", script, "--events", path("events.jsonl")});
+  // The game paints the level before its clock starts, which takes longer on
+  // a busy machine: the saves are timed from the level's start.
+  game.startAtLine(path("events.jsonl"), R"("action":"load")");
   game.sleepUntil(1.0);
   write("level.json", R"({"level": 41, "objects": [{"type": "rect", "size": [5, 5]}]})");
   game.sleepUntil(2.0);

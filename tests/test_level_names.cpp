@@ -35,7 +35,9 @@ const std::set<std::string> kShared = {
     // the figures' pictures, which the generator's figure art draws
     "target.png", "target-small.png", "target-small-2.png", "target-Medium.png",
     // the counters' words, which a level's caption is named for
-    "Score"};
+    "Score",
+    // a kind of joint, as the engine's debug view names it
+    "wheel"};
 
 // The folders of code, and what under them is data or tests.
 const std::vector<std::string> kCodeFolders = {"engine", "app",   "rules", "levels", "hud",

@@ -119,7 +119,7 @@ struct Tally {
 // The levels the game has data for, in order.
 std::vector<int> builtLevels() {
   std::vector<int> out;
-  for (int n = 1; n <= levels::kLevelCount; ++n)
+  for (int n = 1; n <= levels::levelCount(); ++n)
     if (std::filesystem::exists(levels::dataPath("levels/level" + std::to_string(n) + ".json"))) out.push_back(n);
   return out;
 }

@@ -55,7 +55,7 @@ TEST_F(WholeGame, EveryLevelInOrderFromTheMenuToTheEnd) {
   play(at(1000, "tap 349 191"));  // the main menu's play area
   runUntil(2500);
   play(at(2500, "tap 240 160"));  // the chooser's resting card: level 1
-  for (int level = 1; level <= levels::kLevelCount; ++level) {
+  for (int level = 1; level <= levels::levelCount(); ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     const std::string scene = "level" + std::to_string(level);
     auto built = runUntilEvent(
@@ -65,15 +65,15 @@ TEST_F(WholeGame, EveryLevelInOrderFromTheMenuToTheEnd) {
     auto outcome = runUntilEvent(
         "outcome", [&](const nlohmann::json& e) { return e["level"] == level; }, eng().now() + 65000);
     ASSERT_TRUE(outcome) << "no outcome";
-    const bool last = level == levels::kLevelCount;
+    const bool last = level == levels::levelCount();
     ASSERT_EQ((*outcome)["result"], last ? "allLevelsDone" : "won");
     if (!last) play(at(eng().now() + 500, "tap 195 225"));  // next level
   }
   runUntil(eng().now() + 1000);
   auto d = dump();
-  EXPECT_EQ(d["scene"], "level" + std::to_string(levels::kLevelCount));
+  EXPECT_EQ(d["scene"], "level" + std::to_string(levels::levelCount()));
   EXPECT_EQ(d["outcomeShown"], "won");
-  EXPECT_NE(readDefaults().find("lastLevel=" + std::to_string(levels::kLevelCount) + "\n"), std::string::npos)
+  EXPECT_NE(readDefaults().find("lastLevel=" + std::to_string(levels::levelCount()) + "\n"), std::string::npos)
       << readDefaults();
 }
 

@@ -37,7 +37,7 @@ inline const std::string& assetsWithEveryBackground() {
       fs::remove_all(path);
       fs::create_directories(path);
       for (const auto& e : fs::directory_iterator(src)) fs::create_symlink(e.path(), path / e.path().filename());
-      for (int n = 0; n <= levels::kLevelCount + 1; ++n) {
+      for (int n = 0; n <= levels::levelCount() + 1; ++n) {
         const std::string name = "level" + std::to_string(n) + ".png";
         if (!fs::exists(path / name)) fs::create_symlink(src / "level1.png", path / name);
       }

@@ -112,6 +112,9 @@ class Renderer {
   void preloadTree(const DisplayObject& o, double texScale, int& loaded);
   // The surface software drawing goes to (made anew when a window resizes).
   SDL_Surface* output();
+  // Forgets every picture it has loaded when the asset folders have been
+  // painted anew (a level file saved while it plays), so that they load again.
+  void dropStalePictures();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -120,7 +123,8 @@ class Renderer {
   bool stretch_ = false;
   WindowGeometry windowed_;
   std::unordered_map<std::string, SDL_Texture*> textures_;
-  std::string key_;  // texture lookups build their key here, without allocating
+  uint64_t pictureGeneration_ = 0;  // of the asset folders the textures came from
+  std::string key_;                 // texture lookups build their key here, without allocating
 
   bool staticLayer_ = true;
   bool wholeFrame_ = true;  // the next frame is drawn all over

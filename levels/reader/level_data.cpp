@@ -262,6 +262,7 @@ LevelData parseLevel(const nlohmann::json& doc, const std::string& where, const 
     if (!it.value().is_object()) f.fail("bodies", "the preset \"" + it.key() + "\" must be a body");
   d.blastRadius = f.number("blastRadius", 0, kBlastRadius);
   d.boxForceApply = f.number("boxForceApply", 0, kBoxForce);
+  d.firstShotHint = f.flag("firstShotHint", false);
   f.allow({"bodies", "objects", "machinery", "frame"});
   f.refuseUnknown();
   if (doc.contains("frame")) {

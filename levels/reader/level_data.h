@@ -57,6 +57,8 @@ struct LevelData {
   std::vector<ObjectSpec> objects;  // drawing order, bottom first
   double blastRadius = 0, boxForceApply = 0;
   std::vector<MachinerySpec> machinery;
+  // The player is shown, before the first shot, a fingertip drawing a shot.
+  bool firstShotHint = false;
   // The level's own frame, given in its file; none: the catalogue's row.
   std::optional<CatalogueRow> frame;
 

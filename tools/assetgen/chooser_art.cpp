@@ -205,7 +205,7 @@ void add_chooser_art(std::vector<ImageJob>& jobs, const GameData& data) {
                   [](cairo_t* cr, double) { result_plate(cr); }});
   jobs.push_back({"chooser_previous.png", 24, 48, [](cairo_t* cr, double) { chevron(cr, -1); }});
   jobs.push_back({"chooser_next.png", 24, 48, [](cairo_t* cr, double) { chevron(cr, 1); }});
-  for (int n = 1; n <= kLevelCount; ++n) {
+  for (int n = 1; n <= data.level_count(); ++n) {
     const Level* level = data.level(n);
     // The card draws the level's pictures from the finished list of jobs.
     jobs.push_back({"level_select_img_" + std::to_string(n) + ".png", art::kLockedCard.width, art::kLockedCard.height,

@@ -13,10 +13,6 @@
 
 namespace assetgen {
 
-// The chooser's cards, one a shipped level. Everything else counts the
-// catalogue's rows (GameData::level_count).
-inline constexpr int kLevelCount = 40;
-
 struct BodyData {
   std::string type = "static";
   std::string shape;                  // "rect", "circle", "outlines" or empty
