@@ -25,7 +25,9 @@ const char* kUsage =
     "                        (see levels/GUIDE.md); a level played from a file saves no progress\n"
     "  --watch               with --level-file: when the file is saved, rebuild the level (a bad save shows\n"
     "                        why and keeps the last good one); headless, the frames keep to real time\n"
-    "  --help, --version\n";
+    "  --help, --version\n"
+    "In play, F3 turns the debug view on and off: every body's outline and tag, the joints,\n"
+    "the spawn point and the arrow's pivot.\n";
 }  // namespace
 
 CommandLine parseCommandLine(int argc, char** argv, RuntimeOptions& out) {

@@ -19,6 +19,9 @@ namespace engine {
 
 class Physics;
 
+// The key that turns the view on and off, on every screen.
+inline constexpr const char* kDebugViewKey = "F3";
+
 struct DebugMark {
   std::string label;
   double x = 0, y = 0;  // stage pixels

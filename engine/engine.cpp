@@ -33,9 +33,10 @@ Engine::Engine(const EngineConfig& config) : controllers_(!config.deviceControll
   stage_ = Group::create();
   stage_->name = "stage";
   input_.setRoot(stage_);
-  // F3 is the engine's own: on every screen, before the game hears keys.
+  // The debug view's key is the engine's own: on every screen, before the
+  // game hears keys.
   input_.setEngineKeys([this](const KeyEvent& key) {
-    if (key != KeyEvent{"F3"}) return false;
+    if (key != KeyEvent{kDebugViewKey}) return false;
     debugView_.toggle();
     return true;
   });

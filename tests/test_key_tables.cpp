@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/key_tables.h"
+#include "engine/debug_view.h"
 #include "source_scan.h"
 
 namespace {
@@ -81,6 +82,7 @@ std::set<std::pair<Screen, std::string>> boundKeys() {
   for (Screen s : app::keys::kScreens)
     for (const auto& b : app::keys::bindings(s))
       if (b.key != app::keys::kFocusLost) keys.insert({s, spelled(b.key, b.mod)});
+  keys.insert({Screen::Anywhere, engine::kDebugViewKey});  // seen by the engine before any screen
   return keys;
 }
 
