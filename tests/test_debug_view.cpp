@@ -12,6 +12,7 @@
 #include "engine/internal/renderer.h"
 #include "engine_fixture.h"
 #include "level_fixture.h"
+#include "merged_script.h"
 #include "picture_compare.h"
 
 namespace {
@@ -256,19 +257,6 @@ class DebugViewOnLevels : public LevelFixture {
     o.events = eventsPath();
     session_ = std::make_unique<engine::HeadlessSession>(o, app::gameHooks());
   }
-  // A script of the lines of both, in the order of their times.
-  static std::string merged(const std::string& a, const std::string& b) {
-    std::vector<std::pair<double, std::string>> lines;
-    for (const std::string* text : {&a, &b}) {
-      std::istringstream in(*text);
-      for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] != '#') lines.emplace_back(std::stod(line), line);
-    }
-    std::stable_sort(lines.begin(), lines.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::string out;
-    for (const auto& [t, line] : lines) out += line + "\n";
-    return out;
-  }
   // The log without the run's wall-clock time.
   std::string logOfPlay() {
     std::string out;
@@ -326,7 +314,7 @@ TEST_F(DebugViewOnLevels, AWinningRunPlaysAndLogsTheSameWithTheViewOn) {
       start("level" + std::to_string(level));
       // On from the start, off and on again during the shots, with a picture.
       const std::string extra = "10 key F3\n3000 key F3\n3500 key F3\n4000 screenshot " + path("mid.png") + "\n";
-      play(view ? merged(shots, extra) : shots);
+      play(view ? mergedScript(shots, extra) : shots);
       // Past the last shot, until the outcome is shown.
       runUntil(session().lastScriptTime() + 15000);
       (view ? viewed : plain) = logOfPlay();

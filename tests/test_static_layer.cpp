@@ -10,6 +10,7 @@
 
 #include "engine/internal/renderer.h"
 #include "game_fixture.h"
+#include "merged_script.h"
 
 namespace {
 
@@ -18,20 +19,6 @@ std::string storedSolution(int level) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// The lines of two scripts in the order of their times.
-std::string merged(const std::string& a, const std::string& b) {
-  std::vector<std::pair<double, std::string>> lines;
-  for (const std::string* text : {&a, &b}) {
-    std::istringstream in(*text);
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty() && line[0] != '#') lines.emplace_back(std::stod(line), line);
-  }
-  std::stable_sort(lines.begin(), lines.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-  std::string out;
-  for (const auto& [t, line] : lines) out += line + "\n";
-  return out;
 }
 
 class StaticLayer : public GameFixture {};
@@ -57,7 +44,7 @@ TEST_F(StaticLayer, EveryFrameLooksAsIfDrawnObjectByObject) {
     start("level" + std::to_string(c.level));
     const std::string script = storedSolution(c.level);
     ASSERT_FALSE(script.empty());
-    session().queue(merged(script, c.extra));
+    session().queue(mergedScript(script, c.extra));
     auto cached = engine::Renderer::offscreen(1);
     auto direct = engine::Renderer::offscreen(1);
     direct->setStaticLayer(false);
