@@ -16,9 +16,10 @@ LevelContext::LevelContext(engine::Engine& eng, Run& run) : LevelState(run), eng
 LevelContext::~LevelContext() {
   machines_.clear();
   parts_.clear();
-  // When the engine itself is shutting down, its timers, tweens, input and
-  // modules have gone already, and with them all there was to undo.
-  if (!engine::Engine::currentOrNull()) return;
+  // When the level's engine is shutting down (or, in a test, a new one has
+  // taken its place), its timers, tweens, input and modules have gone
+  // already, and with them all there was to undo.
+  if (engine::Engine::currentOrNull() != &eng_) return;
   for (auto it = atLeave_.rbegin(); it != atLeave_.rend(); ++it) (*it)();
   for (const auto& t : pacer_.timers()) t->cancel();
   for (const auto& t : pacer_.transitions()) t->cancel();
