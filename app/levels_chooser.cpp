@@ -1,4 +1,4 @@
-// The level chooser: the 40 levels as picture cards in the carousel. Cards up
+// The level chooser: the catalogue's levels as picture cards in the carousel. Cards up
 // to the furthest level reached open their level when tapped; the others
 // show a lock and pass taps on. On entry the carousel runs quickly to the
 // furthest level reached. Two invisible areas at the bottom lead to the main
@@ -12,7 +12,6 @@
 #include "engine/engine.h"
 #include "hud/star_total.h"
 #include "levels/reader/catalogue.h"
-#include "rules/level_state.h"
 #include "rules/scoring.h"
 #include "store/level_results.h"
 #include "store/property.h"
@@ -103,17 +102,16 @@ void showResult(Card& card, const results::LevelResult& result) {
   }
 }
 
-bool openLevel(const Card& card) {
+bool openLevel(engine::Engine& eng, const Card& card) {
   if (card.locked) return false;
-  engine::Engine::current().scenes().gotoScene("level" + std::to_string(card.id), engine::Effect::Fade);
+  eng.scenes().gotoScene("level" + std::to_string(card.id), engine::Effect::Fade);
   return true;
 }
 
 class LevelsChooser : public engine::Scene {
  public:
-  LevelsChooser() {
+  explicit LevelsChooser(engine::Engine& eng) : eng_(eng) {
     game_ = engine::Group::create();
-    rules::state().game = game_;
     background_ =
         engine::Image::create(art::kChooserBackdrop.name(), art::kChooserBackdrop.width, art::kChooserBackdrop.height);
     background_->setPosition(240, 160);
@@ -122,21 +120,22 @@ class LevelsChooser : public engine::Scene {
   }
 
   engine::GroupPtr create() override {
-    auto store = property::init();
+    const int levelCount = levels::levelCount();
+    auto store = property::init(eng_, levelCount);
     const int lastLevel = property::lastLevel(store);
     game_->insert(background_);
     slider::init();
     const auto& carousel = slider::getSprite();
     carousel->setPosition(kSliderX, kSliderY);
     game_->insert(carousel);
-    for (int n = 1; n <= levels::kLevelCount; ++n) {
+    for (int n = 1; n <= levelCount; ++n) {
       const bool locked = n > lastLevel;
       auto card = renderSlide(n, locked ? art::kLockedCard.name() : "level_select_img_" + std::to_string(n) + ".png");
       card->locked = locked;
       card->id = n;
-      if (auto result = results::best(n)) showResult(*card, *result);
+      if (auto result = results::best(eng_, n)) showResult(*card, *result);
       // The handler lives on the card, so the card outlives every call.
-      card->onTap = [self = card.get()](engine::TapEvent&) { return openLevel(*self); };
+      card->onTap = [&eng = eng_, self = card.get()](engine::TapEvent&) { return openLevel(eng, *self); };
       slider::addSlide(card);
     }
     auto previous = chevron("chooser_previous.png", "chooserPrevious", kPreviousX, -1);
@@ -149,7 +148,7 @@ class LevelsChooser : public engine::Scene {
       if (auto* p = previous.get()) p->setVisible(card > 1);
       if (auto* n = next.get()) n->setVisible(card < cards);
     });
-    auto stars = hud::starTotal(rules::starsEarned(), rules::starsPossible());
+    auto stars = hud::starTotal(rules::starsEarned(eng_, levelCount), rules::starsPossible(levelCount));
     stars->setPosition(kStarTotalX, kStarTotalY);
     game_->insert(stars);
     game_->insert(menuArea_);
@@ -159,12 +158,13 @@ class LevelsChooser : public engine::Scene {
   }
 
  private:
+  engine::Engine& eng_;
   engine::GroupPtr game_;
   std::shared_ptr<engine::Image> background_;
   std::shared_ptr<engine::Rect> menuArea_, settingsArea_;
 };
 }  // namespace
 
-std::unique_ptr<engine::Scene> makeLevelsChooser() { return std::make_unique<LevelsChooser>(); }
+std::unique_ptr<engine::Scene> makeLevelsChooser(engine::Engine& eng) { return std::make_unique<LevelsChooser>(eng); }
 
 }  // namespace app

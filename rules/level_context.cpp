@@ -9,9 +9,7 @@ namespace {
 constexpr size_t kPruneAt = 64;
 }  // namespace
 
-LevelState::LevelState(Run& run) : scene(run.scene), pacer(run.pacer) {}
-
-LevelContext::LevelContext(engine::Engine& eng, Run& run) : LevelState(run), eng_(eng), run_(run), pacer_(eng) {}
+LevelContext::LevelContext(engine::Engine& eng, Run& run) : eng_(eng), run_(run), pacer_(eng) {}
 
 LevelContext::~LevelContext() {
   machines_.clear();
@@ -75,7 +73,5 @@ engine::Joint* LevelContext::pivot(engine::DisplayObject& a, engine::DisplayObje
 void LevelContext::startMachines() {
   for (auto& m : machines_) m->start();
 }
-
-LevelContext* level() { return run(engine::Engine::current()).level.lock().get(); }
 
 }  // namespace rules

@@ -76,7 +76,7 @@ void showWon(LevelContext& level) {
       starsForWin(s.currentLevel, s.currentLevelTotalShots - left, left, s.currentLevelTotalShots, s.hinted);
   const bool finished = level.catalogued && s.currentLevel >= level.run().levelCount;
   if (level.catalogued) results::recordWin(eng, s.currentLevel, {stars, s.gameScore});
-  s.scene = nextScene(level);
+  level.run().scene = nextScene(level);
   s.holdFiring = true;
   s.gamePaused = true;
   if (level.catalogued) recordProgress(level, s.currentLevel + 1);
@@ -102,7 +102,7 @@ void showWon(LevelContext& level) {
 void showLost(LevelContext& level) {
   LevelState& s = level;
   engine::Engine& eng = level.engine();
-  s.scene = sameScene(level);
+  level.run().scene = sameScene(level);
   s.gamePaused = true;
   s.holdFiring = true;
   auto overlay = newOverlay("level_failed_iphone.png");

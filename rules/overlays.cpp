@@ -20,7 +20,7 @@ void pauseGame(LevelContext& level) {
   s.gamePaused = true;
   s.holdFiring = true;
   if (auto* e = s.currentExplosion.get()) e->pause();
-  if (s.pacer) {
+  if (level.run().pacer) {
     level.pausable().pauseAllTimers();
     level.pausable().pauseAllTransitions();
   }
@@ -35,7 +35,7 @@ void resumeGame(LevelContext& level) {
       s.gamePaused = false;
       freeFiring(level);
     }
-    if (s.pacer) {
+    if (level.run().pacer) {
       level.pausable().resumeAllTimers();
       level.pausable().resumeAllTransitions();
     }
@@ -51,7 +51,7 @@ void goTo(engine::Engine& eng, const char* scene, engine::Effect effect) { eng.s
 
 void restartLevel(LevelContext& level) {
   level.holdFiring = true;
-  level.scene = sameScene(level);
+  level.run().scene = sameScene(level);
   goTo(level.engine(), "blank", engine::Effect::Flip);
 }
 

@@ -61,7 +61,4 @@ void recordWin(engine::Engine& eng, int level, LevelResult result) {
   if (better) store.SaveToFile();
 }
 
-std::optional<LevelResult> best(int level) { return best(engine::Engine::current(), level); }
-void recordWin(int level, LevelResult result) { recordWin(engine::Engine::current(), level, result); }
-
 }  // namespace results

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -182,7 +183,7 @@ void Store::load(bool quietWhenMissing) {
 
 int Store::levelCount() const {
   auto rule = rising_.find(kLastLevel);
-  return rule == rising_.end() ? kLevelCount : static_cast<int>(rule->second.second);
+  return rule == rising_.end() ? std::numeric_limits<int>::max() : static_cast<int>(rule->second.second);
 }
 
 Store init(engine::Engine& eng, int levelCount) {
@@ -193,8 +194,6 @@ Store init(engine::Engine& eng, int levelCount) {
   store.load(true);
   return store;
 }
-
-Store init() { return init(engine::Engine::current()); }
 
 int lastLevel(Store& store, int fallback) {
   auto number = store.getProperty(kLastLevel, fallback).asNumber();

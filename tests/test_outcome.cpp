@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "levels/reader/catalogue.h"
 #include "world_fixture.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST_F(Outcome, WinningRaisesTheProgressOnlyAboveWhatIsStored) {
 // The catalogue's last level finishes the game: the level keeps its
 // number, the dump shows the one past it, and the save holds the last level.
 TEST_F(Outcome, WinningTheLastLevelShowsAllLevelsDoneWithOnlyTheMenuTap) {
-  const int last = levels::kLevelCount;
+  const int last = levels::levelCount();
   const std::string stored[] = {"lastLevel=" + std::to_string(last - 1) + "\n",
                                 "lastLevel=" + std::to_string(last) + "\n"};
   for (const auto& text : stored) {
