@@ -5,6 +5,7 @@
 // going on from its outcome plays it again.
 #include "rules/outcome.h"
 
+#include "art/picture_sizes.h"
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "hud/star_total.h"
@@ -51,7 +52,7 @@ void addStars(engine::Group& overlay, int stars) {
 
 // The last overlay shows what the whole game earned, under the score.
 void addStarTotal(engine::Engine& eng, engine::Group& overlay, int levelCount) {
-  auto caption = engine::Image::create("stars_earned.png", 130, 24);
+  auto caption = engine::Image::create(art::kStarsEarned.name(), art::kStarsEarned.width, art::kStarsEarned.height);
   caption->name = "starsEarnedCaption";
   caption->setPosition(305, 168);
   overlay.insert(caption);
