@@ -115,8 +115,8 @@ class LevelsChooser : public engine::Scene {
     background_ =
         engine::Image::create(art::kChooserBackdrop.name(), art::kChooserBackdrop.width, art::kChooserBackdrop.height);
     background_->setPosition(240, 160);
-    menuArea_ = sceneArea(220, 290, 120, 30, "chooserMenuArea", "mainMenu");
-    settingsArea_ = sceneArea(350, 290, 120, 30, "chooserSettingsArea", "settings");
+    menuArea_ = sceneArea(eng_, 220, 290, 120, 30, "chooserMenuArea", "mainMenu");
+    settingsArea_ = sceneArea(eng_, 350, 290, 120, 30, "chooserSettingsArea", "settings");
   }
 
   engine::GroupPtr create() override {

@@ -16,9 +16,9 @@ class MainMenu : public engine::Scene {
   explicit MainMenu(engine::Engine& eng) : eng_(eng) {
     game_ = engine::Group::create();
     background_ = engine::Image::create(art::kMainMenu.name(), art::kMainMenu.width, art::kMainMenu.height);
-    playArea_ = sceneArea(237, 155, 225, 73, "playArea", "levelsChooser");
+    playArea_ = sceneArea(eng_, 237, 155, 225, 73, "playArea", "levelsChooser");
     playArea_->setRotation(-2);
-    settingsArea_ = sceneArea(350, 290, 110, 35, "settingsArea", "settings");
+    settingsArea_ = sceneArea(eng_, 350, 290, 110, 35, "settingsArea", "settings");
   }
 
   engine::GroupPtr create() override {

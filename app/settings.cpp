@@ -87,7 +87,7 @@ class Settings : public engine::Scene {
       addSide(kSwitches[i].key, 0, kSwitches[i].for0, images[i].for0, images[i].for1);
     }
     game_->insert(
-        sceneArea(kBackArea.left, kBackArea.top, kBackArea.width, kBackArea.height, kBackArea.name, "mainMenu"));
+        sceneArea(eng_, kBackArea.left, kBackArea.top, kBackArea.width, kBackArea.height, kBackArea.name, "mainMenu"));
     return game_;
   }
 

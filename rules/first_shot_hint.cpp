@@ -43,7 +43,7 @@ void dragOnce(LevelContext& level) {
 // The hint keeps its own file beside "defaults": what the player has been
 // shown is not a setting.
 property::Store hintsFile(engine::Engine& eng) {
-  property::Store store(eng.documentPath(kHintsFile), &eng.log());
+  property::Store store(eng.documentPath(kHintsFile), eng.log());
   // A player who has seen nothing yet has no file, and that is no error.
   std::error_code ec;
   if (std::filesystem::exists(store.path(), ec)) store.GetFromFile();

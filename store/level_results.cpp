@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kFileName = "results";
 
 property::Store open(engine::Engine& eng) {
-  property::Store store(eng.documentPath(kFileName), &eng.log());
+  property::Store store(eng.documentPath(kFileName), eng.log());
   // No file before the first win is no failure.
   std::error_code ec;
   if (std::filesystem::exists(store.path(), ec)) store.GetFromFile();

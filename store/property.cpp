@@ -123,8 +123,7 @@ bool Store::SaveToFile() {
     engine::console("Error occurred");
     engine::console("warning: cannot save " + path_ + ": " + *cause);
   }
-  engine::EventLog& log = log_ ? *log_ : engine::Engine::current().log();
-  log.write("save", {{"ok", !cause}, {"file", std::filesystem::path(path_).filename().string()}});
+  log_->write("save", {{"ok", !cause}, {"file", std::filesystem::path(path_).filename().string()}});
   return !cause;
 }
 
@@ -187,7 +186,7 @@ int Store::levelCount() const {
 }
 
 Store init(engine::Engine& eng, int levelCount) {
-  Store store(eng.documentPath(kFileName), &eng.log());
+  Store store(eng.documentPath(kFileName), eng.log());
   store.keepRising(kLastLevel, 1, levelCount);
   // No file yet (the first start) is no failure: nothing is printed. A file
   // that is there but cannot be read is reported, and never saved over.

@@ -59,9 +59,8 @@ class Value {
 
 class Store {
  public:
-  // Its saves are written to the event log given, else to the log of the
-  // engine now running.
-  explicit Store(std::string path, engine::EventLog* log = nullptr) : path_(std::move(path)), log_(log) {}
+  // Its saves are written to the event log given.
+  Store(std::string path, engine::EventLog& log) : path_(std::move(path)), log_(&log) {}
 
   // Stores the value under the key; no value removes the key. Memory only.
   void setProperty(const std::string& key, std::optional<Value> value);
@@ -113,7 +112,7 @@ class Store {
   std::map<std::string, Change> changes_;
   std::map<std::string, std::pair<double, double>> rising_;
   std::string path_;
-  engine::EventLog* log_ = nullptr;
+  engine::EventLog* log_;
   bool unreadFile_ = false;  // the file is there but could not be read
 };
 

@@ -212,7 +212,7 @@ TEST_F(PropertyStore, FailedSaveLeavesTheOldFileAndSaysWhy) {
   writeDefaults("lastLevel=12\n");
   // The save's temporary cannot be made in a folder that has gone.
   const std::string gone = dataPath("gone/defaults");
-  property::Store elsewhere(gone);
+  property::Store elsewhere(gone, eng().log());
   elsewhere.setProperty("lastLevel", 13);
   EXPECT_FALSE(elsewhere.SaveToFile());
   EXPECT_EQ(consoleLines(), (std::vector<std::string>{"Error occurred",
@@ -294,11 +294,11 @@ TEST_F(PropertyStore, ASaveFileThatIsNoRegularFileOrTooLargeIsRefused) {
 // a few bytes, as on a full disk. With the signal of that limit ignored,
 // writes fail; with it left alone, the child dies in the middle of writing.
 // Returns the child's wait status.
-int saveWithFileSizeLimit(bool dieOnLimit) {
-  engine::Engine::current().log().flush();  // the child must not write the parent's lines again
+int saveWithFileSizeLimit(engine::Engine& eng, bool dieOnLimit) {
+  eng.log().flush();  // the child must not write the parent's lines again
   pid_t child = ::fork();
   if (child == 0) {
-    auto store = property::init(engine::Engine::current(), levels::levelCount());
+    auto store = property::init(eng, levels::levelCount());
     for (int i = 0; i < 200; ++i) store.setProperty("key" + std::to_string(i), i);
     if (!dieOnLimit) std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{64, 64};
@@ -313,7 +313,7 @@ int saveWithFileSizeLimit(bool dieOnLimit) {
 
 TEST_F(PropertyStore, SaveFailingWhileWritingLeavesTheOldFile) {
   writeDefaults("lastLevel=12\n");
-  int status = saveWithFileSizeLimit(false);
+  int status = saveWithFileSizeLimit(eng(), false);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reports the failure";
   EXPECT_EQ(readDefaults(), "lastLevel=12\n");
@@ -322,7 +322,7 @@ TEST_F(PropertyStore, SaveFailingWhileWritingLeavesTheOldFile) {
 
 TEST_F(PropertyStore, InterruptedSaveLeavesTheOldFile) {
   writeDefaults("lastLevel=12\nmusicSettings=0\n");
-  int status = saveWithFileSizeLimit(true);
+  int status = saveWithFileSizeLimit(eng(), true);
   ASSERT_TRUE(WIFSIGNALED(status));
   ASSERT_EQ(WTERMSIG(status), SIGXFSZ);
   EXPECT_EQ(readDefaults(), "lastLevel=12\nmusicSettings=0\n");
