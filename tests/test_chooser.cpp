@@ -483,9 +483,12 @@ TEST_F(ChooserKeysTest, ShowsTheStarsEarnedAcrossTheGame) {
   const Json d = dump();
   const Json* text = findNamed(d["display"], "starTotalText");
   ASSERT_NE(text, nullptr);
-  std::string shown;
+  std::string shown, expected;
   for (const auto& g : (*text)["children"]) shown += g["image"].get<std::string>() + " ";
-  EXPECT_EQ(shown, "txt5.png txt_slash.png txt1.png txt2.png txt0.png ");
+  // Three stars a level of the catalogue are there to earn.
+  for (char c : "5/" + std::to_string(3 * lastCard()))
+    expected += c == '/' ? std::string("txt_slash.png ") : std::string("txt") + c + ".png ";
+  EXPECT_EQ(shown, expected);
 }
 
 }  // namespace
