@@ -84,15 +84,18 @@ class Outcome : public WorldFixture {
 TEST_F(Outcome, WinningRaisesTheProgressOnlyAboveWhatIsStored) {
   struct Case {
     int level;
-    const char* stored;
+    std::string stored;
     bool saves;
-  } cases[] = {{7, "lastLevel=7\n", true},
-               {3, "lastLevel=12\n", false},
-               {3, "lastLevel=41\n", true},
-               {3, "lastLevel=100\n", true},
-               {3, "lastLevel=5.5\n", true}};
+  };
+  // Past the catalogue's last level is no level.
+  const std::string past = "lastLevel=" + std::to_string(levels::levelCount() + 1) + "\n";
+  const Case cases[] = {{7, "lastLevel=7\n", true},
+                        {3, "lastLevel=12\n", false},
+                        {3, past, true},
+                        {3, "lastLevel=100\n", true},
+                        {3, "lastLevel=5.5\n", true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.stored);  // the chooser reads 41, 100 and 5.5 as 1: they hold back nothing
+    SCOPED_TRACE(c.stored);  // the chooser reads these last three as 1: they hold back nothing
     fresh();
     writeDefaults(c.stored);
     const std::string next = "level" + std::to_string(c.level + 1);
