@@ -104,7 +104,7 @@ void run(engine::Engine& eng, const Binding& b, const engine::ObjectPtr& within)
       if (auto level = rules::run(eng).level.lock()) rules::showShotHint(*level);
       break;
     case Action::OpenCard:
-      if (auto card = slider::settledSlide()) eng.input().press(*card);
+      if (auto card = slider::settledSlide(eng)) eng.input().press(*card);
       break;
   }
 }

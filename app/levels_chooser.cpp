@@ -34,12 +34,13 @@ constexpr double kChevronWidth = 24, kChevronHeight = 48;
 // The stars of the whole game, left of the buttons along the bottom.
 constexpr double kStarTotalX = 14, kStarTotalY = 303;
 
-std::shared_ptr<engine::Image> chevron(const char* image, const char* tag, double x, int direction) {
+std::shared_ptr<engine::Image> chevron(engine::Engine& eng, const char* image, const char* tag, double x,
+                                       int direction) {
   auto button = engine::Image::create(image, kChevronWidth, kChevronHeight);
   button->name = tag;
   button->setPosition(x, kChevronY);
-  button->onTap = [direction](engine::TapEvent&) {
-    slider::stepSlide(direction);
+  button->onTap = [&eng, direction](engine::TapEvent&) {
+    slider::stepSlide(eng, direction);
     return true;
   };
   return button;
@@ -124,8 +125,8 @@ class LevelsChooser : public engine::Scene {
     auto store = property::init(eng_, levelCount);
     const int lastLevel = property::lastLevel(store);
     game_->insert(background_);
-    slider::init();
-    const auto& carousel = slider::getSprite();
+    slider::init(eng_);
+    const auto& carousel = slider::getSprite(eng_);
     carousel->setPosition(kSliderX, kSliderY);
     game_->insert(carousel);
     for (int n = 1; n <= levelCount; ++n) {
@@ -136,15 +137,15 @@ class LevelsChooser : public engine::Scene {
       if (auto result = results::best(eng_, n)) showResult(*card, *result);
       // The handler lives on the card, so the card outlives every call.
       card->onTap = [&eng = eng_, self = card.get()](engine::TapEvent&) { return openLevel(eng, *self); };
-      slider::addSlide(card);
+      slider::addSlide(eng_, card);
     }
-    auto previous = chevron("chooser_previous.png", "chooserPrevious", kPreviousX, -1);
-    auto next = chevron("chooser_next.png", "chooserNext", kNextX, 1);
+    auto previous = chevron(eng_, "chooser_previous.png", "chooserPrevious", kPreviousX, -1);
+    auto next = chevron(eng_, "chooser_next.png", "chooserNext", kNextX, 1);
     game_->insert(previous);
     game_->insert(next);
     // No chevron points past either end: hidden, it takes no tap or key.
-    slider::onHeading([previous = engine::Handle<engine::Image>(previous), next = engine::Handle<engine::Image>(next)](
-                          int card, int cards) {
+    slider::onHeading(eng_, [previous = engine::Handle<engine::Image>(previous),
+                             next = engine::Handle<engine::Image>(next)](int card, int cards) {
       if (auto* p = previous.get()) p->setVisible(card > 1);
       if (auto* n = next.get()) n->setVisible(card < cards);
     });
@@ -153,7 +154,7 @@ class LevelsChooser : public engine::Scene {
     game_->insert(stars);
     game_->insert(menuArea_);
     game_->insert(settingsArea_);
-    slider::tapCb(lastLevel);
+    slider::tapCb(eng_, lastLevel);
     return game_;
   }
 
