@@ -87,9 +87,9 @@ struct LevelState {
   Outcome outcomeShown = Outcome::None;
 };
 
-// The state of the level now played, for a test that holds only the engine
-// running (the soak); between levels an idle state that no rule acts on.
-// The game passes the level it plays to whatever acts on it.
+// The state of the level now played in the engine now running; between
+// levels an idle state that no rule acts on. Only the soak test still asks
+// so: the game passes the level it plays to whatever acts on it.
 LevelState& state();
 
 // The ids of the objects that shared rules look for in any level that has
