@@ -10,7 +10,7 @@ namespace app {
 const engine::GameHooks& gameHooks() {
   static const engine::GameHooks hooks{
       startUp,
-      [](engine::Engine&) { return rules::levelStateDump(); },
+      [](engine::Engine& eng) { return rules::levelStateDump(eng); },
       makeScriptGesture,
       watchLevelFile,
   };

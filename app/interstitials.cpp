@@ -1,9 +1,9 @@
 // The two scenes that stand between a level and the level entered next:
 // "loading" shows a picture, "blank" shows nothing; both leave after 500 ms
-// for the scene the level state names.
+// for the scene the run names next.
 #include "app/scene_table.h"
 #include "engine/engine.h"
-#include "rules/level_state.h"
+#include "rules/run.h"
 
 namespace app {
 
@@ -12,7 +12,7 @@ constexpr double kStayMs = 500;
 
 class Interstitial : public engine::Scene {
  public:
-  Interstitial(const char* image, engine::Effect onward) : onward_(onward) {
+  Interstitial(engine::Engine& eng, const char* image, engine::Effect onward) : eng_(eng), onward_(onward) {
     group_ = engine::Group::create();
     if (image) {
       picture_ = engine::Image::create(image, 480, 320);
@@ -21,28 +21,25 @@ class Interstitial : public engine::Scene {
   }
   engine::GroupPtr create() override {
     if (picture_) group_->insert(picture_);
-    auto& e = engine::Engine::current();
-    e.timers().after(
-        kStayMs,
-        [effect = onward_] {
-          auto& eng = engine::Engine::current();
-          eng.scenes().gotoScene(rules::state().scene, effect);
-        },
-        group_);
+    eng_.timers().after(
+        kStayMs, [&eng = eng_, effect = onward_] { eng.scenes().gotoScene(rules::run(eng).scene, effect); }, group_);
     return group_;
   }
 
  private:
+  engine::Engine& eng_;
   engine::GroupPtr group_;
   std::shared_ptr<engine::Image> picture_;
   engine::Effect onward_;
 };
 }  // namespace
 
-std::unique_ptr<engine::Scene> makeLoading() {
-  return std::make_unique<Interstitial>("nextLevelSwitch.png", engine::Effect::Fade);
+std::unique_ptr<engine::Scene> makeLoading(engine::Engine& eng) {
+  return std::make_unique<Interstitial>(eng, "nextLevelSwitch.png", engine::Effect::Fade);
 }
 
-std::unique_ptr<engine::Scene> makeBlank() { return std::make_unique<Interstitial>(nullptr, engine::Effect::Flip); }
+std::unique_ptr<engine::Scene> makeBlank(engine::Engine& eng) {
+  return std::make_unique<Interstitial>(eng, nullptr, engine::Effect::Flip);
+}
 
 }  // namespace app

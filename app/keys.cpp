@@ -11,6 +11,8 @@
 #include "app/key_tables.h"
 #include "app/slider.h"
 #include "engine/engine.h"
+#include "levels/reader/catalogue.h"
+#include "rules/level_context.h"
 #include "rules/shot_hint.h"
 #include "store/property.h"
 
@@ -55,7 +57,7 @@ engine::ObjectPtr topOverlay(const engine::GroupPtr& game) {
 
 void switchMute(engine::Engine& eng) {
   const bool muted = !eng.audio().muted();
-  property::Store store = property::init();
+  property::Store store = property::init(eng, levels::levelCount());
   store.setProperty(config::kMuteSettings, muted ? 1 : 0);
   store.SaveToFile();
   eng.audio().setMuted(muted);
@@ -98,9 +100,11 @@ void run(engine::Engine& eng, const Binding& b, const engine::ObjectPtr& within)
     case Action::Quit: eng.requestQuit(); break;
     case Action::FullScreen: eng.switchFullscreen(); break;
     case Action::Mute: switchMute(eng); break;
-    case Action::Hint: rules::showShotHint(); break;
+    case Action::Hint:
+      if (auto level = rules::run(eng).level.lock()) rules::showShotHint(*level);
+      break;
     case Action::OpenCard:
-      if (auto card = slider::settledSlide()) eng.input().press(*card);
+      if (auto card = slider::settledSlide(eng)) eng.input().press(*card);
       break;
   }
 }

@@ -152,11 +152,11 @@ void hideError() {
 
 void registerScene(engine::Engine& engine) {
   const int number = play().current.number;
-  engine.scenes().add("level" + std::to_string(number), [] {
+  engine.scenes().add("level" + std::to_string(number), [&engine] {
     const Loaded& c = play().current;
     levels::CatalogueRow row = c.level.row;
     row.level = c.number;
-    return levels::makeLevelScene(row, c.level.data);
+    return levels::makeLevelScene(engine, row, c.level.data);
   });
 }
 

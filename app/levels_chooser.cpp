@@ -1,4 +1,4 @@
-// The level chooser: the 40 levels as picture cards in the carousel. Cards up
+// The level chooser: the catalogue's levels as picture cards in the carousel. Cards up
 // to the furthest level reached open their level when tapped; the others
 // show a lock and pass taps on. On entry the carousel runs quickly to the
 // furthest level reached. Two invisible areas at the bottom lead to the main
@@ -12,7 +12,6 @@
 #include "engine/engine.h"
 #include "hud/star_total.h"
 #include "levels/reader/catalogue.h"
-#include "rules/level_state.h"
 #include "rules/scoring.h"
 #include "store/level_results.h"
 #include "store/property.h"
@@ -35,12 +34,13 @@ constexpr double kChevronWidth = 24, kChevronHeight = 48;
 // The stars of the whole game, left of the buttons along the bottom.
 constexpr double kStarTotalX = 14, kStarTotalY = 303;
 
-std::shared_ptr<engine::Image> chevron(const char* image, const char* tag, double x, int direction) {
+std::shared_ptr<engine::Image> chevron(engine::Engine& eng, const char* image, const char* tag, double x,
+                                       int direction) {
   auto button = engine::Image::create(image, kChevronWidth, kChevronHeight);
   button->name = tag;
   button->setPosition(x, kChevronY);
-  button->onTap = [direction](engine::TapEvent&) {
-    slider::stepSlide(direction);
+  button->onTap = [&eng, direction](engine::TapEvent&) {
+    slider::stepSlide(eng, direction);
     return true;
   };
   return button;
@@ -103,68 +103,69 @@ void showResult(Card& card, const results::LevelResult& result) {
   }
 }
 
-bool openLevel(const Card& card) {
+bool openLevel(engine::Engine& eng, const Card& card) {
   if (card.locked) return false;
-  engine::Engine::current().scenes().gotoScene("level" + std::to_string(card.id), engine::Effect::Fade);
+  eng.scenes().gotoScene("level" + std::to_string(card.id), engine::Effect::Fade);
   return true;
 }
 
 class LevelsChooser : public engine::Scene {
  public:
-  LevelsChooser() {
+  explicit LevelsChooser(engine::Engine& eng) : eng_(eng) {
     game_ = engine::Group::create();
-    rules::state().game = game_;
     background_ =
         engine::Image::create(art::kChooserBackdrop.name(), art::kChooserBackdrop.width, art::kChooserBackdrop.height);
     background_->setPosition(240, 160);
-    menuArea_ = sceneArea(220, 290, 120, 30, "chooserMenuArea", "mainMenu");
-    settingsArea_ = sceneArea(350, 290, 120, 30, "chooserSettingsArea", "settings");
+    menuArea_ = sceneArea(eng_, 220, 290, 120, 30, "chooserMenuArea", "mainMenu");
+    settingsArea_ = sceneArea(eng_, 350, 290, 120, 30, "chooserSettingsArea", "settings");
   }
 
   engine::GroupPtr create() override {
-    auto store = property::init();
+    const int levelCount = levels::levelCount();
+    auto store = property::init(eng_, levelCount);
     const int lastLevel = property::lastLevel(store);
     game_->insert(background_);
-    slider::init();
-    const auto& carousel = slider::getSprite();
+    slider::init(eng_);
+    const auto& carousel = slider::getSprite(eng_);
     carousel->setPosition(kSliderX, kSliderY);
     game_->insert(carousel);
-    for (int n = 1; n <= levels::kLevelCount; ++n) {
+    for (int n = 1; n <= levelCount; ++n) {
       const bool locked = n > lastLevel;
       auto card = renderSlide(n, locked ? art::kLockedCard.name() : "level_select_img_" + std::to_string(n) + ".png");
       card->locked = locked;
       card->id = n;
-      if (auto result = results::best(n)) showResult(*card, *result);
+      if (auto result = results::best(eng_, n)) showResult(*card, *result);
       // The handler lives on the card, so the card outlives every call.
-      card->onTap = [self = card.get()](engine::TapEvent&) { return openLevel(*self); };
-      slider::addSlide(card);
+      card->onTap = [&eng = eng_, self = card.get()](engine::TapEvent&) { return openLevel(eng, *self); };
+      slider::addSlide(eng_, card);
     }
-    auto previous = chevron("chooser_previous.png", "chooserPrevious", kPreviousX, -1);
-    auto next = chevron("chooser_next.png", "chooserNext", kNextX, 1);
+    auto previous = chevron(eng_, "chooser_previous.png", "chooserPrevious", kPreviousX, -1);
+    auto next = chevron(eng_, "chooser_next.png", "chooserNext", kNextX, 1);
     game_->insert(previous);
     game_->insert(next);
     // No chevron points past either end: hidden, it takes no tap or key.
-    slider::onHeading([previous = engine::Handle<engine::Image>(previous), next = engine::Handle<engine::Image>(next)](
-                          int card, int cards) {
+    slider::onHeading(eng_, [previous = engine::Handle<engine::Image>(previous),
+                             next = engine::Handle<engine::Image>(next)](int card, int cards) {
       if (auto* p = previous.get()) p->setVisible(card > 1);
       if (auto* n = next.get()) n->setVisible(card < cards);
     });
-    auto stars = hud::starTotal(rules::starsEarned(), rules::starsPossible());
+    auto stars = hud::starTotal(rules::starsEarned(eng_, levelCount), rules::starsPossible(levelCount));
     stars->setPosition(kStarTotalX, kStarTotalY);
     game_->insert(stars);
     game_->insert(menuArea_);
     game_->insert(settingsArea_);
-    slider::tapCb(lastLevel);
+    slider::tapCb(eng_, lastLevel);
     return game_;
   }
 
  private:
+  engine::Engine& eng_;
   engine::GroupPtr game_;
   std::shared_ptr<engine::Image> background_;
   std::shared_ptr<engine::Rect> menuArea_, settingsArea_;
 };
 }  // namespace
 
-std::unique_ptr<engine::Scene> makeLevelsChooser() { return std::make_unique<LevelsChooser>(); }
+std::unique_ptr<engine::Scene> makeLevelsChooser(engine::Engine& eng) { return std::make_unique<LevelsChooser>(eng); }
 
 }  // namespace app

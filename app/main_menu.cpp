@@ -4,8 +4,8 @@
 #include "app/scene_table.h"
 #include "art/picture_sizes.h"
 #include "engine/engine.h"
+#include "levels/reader/catalogue.h"
 #include "rules/app_audio.h"
-#include "rules/level_state.h"
 #include "store/property.h"
 
 namespace app {
@@ -13,21 +13,20 @@ namespace app {
 namespace {
 class MainMenu : public engine::Scene {
  public:
-  MainMenu() {
+  explicit MainMenu(engine::Engine& eng) : eng_(eng) {
     game_ = engine::Group::create();
-    rules::state().game = game_;
     background_ = engine::Image::create(art::kMainMenu.name(), art::kMainMenu.width, art::kMainMenu.height);
-    playArea_ = sceneArea(237, 155, 225, 73, "playArea", "levelsChooser");
+    playArea_ = sceneArea(eng_, 237, 155, 225, 73, "playArea", "levelsChooser");
     playArea_->setRotation(-2);
-    settingsArea_ = sceneArea(350, 290, 110, 35, "settingsArea", "settings");
+    settingsArea_ = sceneArea(eng_, 350, 290, 110, 35, "settingsArea", "settings");
   }
 
   engine::GroupPtr create() override {
-    rules::AppAudio& audio = rules::appAudio();
-    rules::stopChannel(audio.duringGameplayBackgroundChannel);
-    auto store = property::init();
+    rules::AppAudio& audio = rules::appAudio(eng_);
+    rules::stopChannel(eng_, audio.duringGameplayBackgroundChannel);
+    auto store = property::init(eng_, levels::levelCount());
     if (store.getProperty("musicSettings", 1).asNumber() == 1.0) {
-      if (auto channel = rules::playMusic(audio.mainMenuMusic)) audio.mainMenuMusicChannel = channel;
+      if (auto channel = rules::playMusic(eng_, audio.mainMenuMusic)) audio.mainMenuMusicChannel = channel;
     }
     game_->insert(background_);
     game_->insert(playArea_);
@@ -37,12 +36,13 @@ class MainMenu : public engine::Scene {
   }
 
  private:
+  engine::Engine& eng_;
   engine::GroupPtr game_;
   std::shared_ptr<engine::Image> background_;
   std::shared_ptr<engine::Rect> playArea_, settingsArea_;
 };
 }  // namespace
 
-std::unique_ptr<engine::Scene> makeMainMenu() { return std::make_unique<MainMenu>(); }
+std::unique_ptr<engine::Scene> makeMainMenu(engine::Engine& eng) { return std::make_unique<MainMenu>(eng); }
 
 }  // namespace app

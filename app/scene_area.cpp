@@ -4,11 +4,11 @@
 
 namespace app {
 
-std::shared_ptr<engine::Rect> sceneArea(double left, double top, double w, double h, const std::string& name,
-                                        std::string goesTo, engine::Effect effect) {
+std::shared_ptr<engine::Rect> sceneArea(engine::Engine& eng, double left, double top, double w, double h,
+                                        const std::string& name, std::string goesTo, engine::Effect effect) {
   auto area = engine::tapArea(left, top, w, h, name);
-  area->onTap = [goesTo = std::move(goesTo), effect](engine::TapEvent&) {
-    engine::Engine::current().scenes().gotoScene(goesTo, effect);
+  area->onTap = [&eng, goesTo = std::move(goesTo), effect](engine::TapEvent&) {
+    eng.scenes().gotoScene(goesTo, effect);
     return true;
   };
   return area;

@@ -7,9 +7,14 @@
 #include "engine/display.h"
 #include "engine/scenes.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
-std::shared_ptr<engine::Rect> sceneArea(double left, double top, double w, double h, const std::string& name,
-                                        std::string goesTo, engine::Effect effect = engine::Effect::CrossFade);
+std::shared_ptr<engine::Rect> sceneArea(engine::Engine& eng, double left, double top, double w, double h,
+                                        const std::string& name, std::string goesTo,
+                                        engine::Effect effect = engine::Effect::CrossFade);
 
 }  // namespace app

@@ -1,19 +1,21 @@
 #include "app/scene_table.h"
 
 #include "app/startup.h"
+#include "engine/engine.h"
 #include "levels/level_scene.h"
 #include "levels/reader/catalogue.h"
 
 namespace app {
 
-void registerScenes(engine::SceneManager& scenes) {
-  scenes.add("mainMenu", makeMainMenu);
-  scenes.add("settings", makeSettings);
-  scenes.add("levelsChooser", makeLevelsChooser);
-  scenes.add("loading", makeLoading);
-  scenes.add("blank", makeBlank);
+void registerScenes(engine::Engine& eng) {
+  engine::SceneManager& scenes = eng.scenes();
+  scenes.add("mainMenu", [&eng] { return makeMainMenu(eng); });
+  scenes.add("settings", [&eng] { return makeSettings(eng); });
+  scenes.add("levelsChooser", [&eng] { return makeLevelsChooser(eng); });
+  scenes.add("loading", [&eng] { return makeLoading(eng); });
+  scenes.add("blank", [&eng] { return makeBlank(eng); });
   for (int n = 1; n <= levels::levelCount(); ++n)
-    scenes.add("level" + std::to_string(n), [n] { return levels::makeLevelScene(n); });
+    scenes.add("level" + std::to_string(n), [&eng, n] { return levels::makeLevelScene(eng, n); });
 }
 
 bool isSceneName(const std::string& name) {

@@ -5,14 +5,18 @@
 
 #include "engine/scenes.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
-void registerScenes(engine::SceneManager& scenes);
+void registerScenes(engine::Engine& eng);
 
-std::unique_ptr<engine::Scene> makeMainMenu();
-std::unique_ptr<engine::Scene> makeSettings();
-std::unique_ptr<engine::Scene> makeLevelsChooser();
-std::unique_ptr<engine::Scene> makeLoading();
-std::unique_ptr<engine::Scene> makeBlank();
+std::unique_ptr<engine::Scene> makeMainMenu(engine::Engine& eng);
+std::unique_ptr<engine::Scene> makeSettings(engine::Engine& eng);
+std::unique_ptr<engine::Scene> makeLevelsChooser(engine::Engine& eng);
+std::unique_ptr<engine::Scene> makeLoading(engine::Engine& eng);
+std::unique_ptr<engine::Scene> makeBlank(engine::Engine& eng);
 
 }  // namespace app

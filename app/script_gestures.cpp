@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "rules/level_state.h"
+#include "rules/level_context.h"
 
 namespace app {
 
@@ -24,14 +24,14 @@ struct AimFinger {
   double x = 240, y = 160;
 };
 
-AimFinger& finger() { return engine::Engine::current().module<AimFinger>(); }
+AimFinger& finger(engine::Engine& eng) { return eng.module<AimFinger>(); }
 
 class AimGesture : public engine::Gesture {
  public:
   AimGesture(double angle, double power, bool release) : angle_(angle), power_(power), release_(release) {}
 
   bool step(engine::Engine& eng) override {
-    AimFinger& f = finger();
+    AimFinger& f = finger(eng);
     engine::Input& in = eng.input();
     switch (stage_) {
       case Stage::Press:
@@ -46,7 +46,7 @@ class AimGesture : public engine::Gesture {
       case Stage::Sample:
         // A move to where the finger is gives the handler its first sample.
         in.push(engine::Phase::Moved, kAimFinger, f.x, f.y);
-        plan();
+        plan(eng);
         stage_ = Stage::Drag;
         return false;
       case Stage::Drag:
@@ -73,8 +73,10 @@ class AimGesture : public engine::Gesture {
 
   // The drag that turns the arrow from where it stands to the asked angle
   // and stretches it to the asked power.
-  void plan() {
-    rules::LevelState& s = rules::state();
+  void plan(engine::Engine& eng) {
+    auto level = rules::run(eng).level.lock();
+    if (!level) return;
+    const rules::LevelState& s = *level;
     const auto* outline = s.arrowOutline.get();
     const auto* power = s.arrowPower.get();
     if (!outline || !power) return;
@@ -84,7 +86,7 @@ class AimGesture : public engine::Gesture {
     double dy = side * 2 * (angle - outline->rotation());
     double dx = side * (width - power->width()) / 2;
     int n = static_cast<int>(std::ceil(std::hypot(dx, dy) / kStepPx));
-    AimFinger& f = finger();
+    AimFinger& f = finger(eng);
     for (int k = 1; k <= n; ++k) {
       double x = f.x + dx * k / n, y = f.y + dy * k / n;
       // A sample exactly on 0 counts as none: step around it.
@@ -104,7 +106,7 @@ class AimGesture : public engine::Gesture {
 class ReleaseGesture : public engine::Gesture {
  public:
   bool step(engine::Engine& eng) override {
-    AimFinger& f = finger();
+    AimFinger& f = finger(eng);
     if (f.down) eng.input().push(engine::Phase::Ended, kAimFinger, f.x, f.y);
     f.down = false;
     return true;

@@ -11,8 +11,8 @@
 #include "app/scene_table.h"
 #include "art/picture_sizes.h"
 #include "engine/engine.h"
+#include "levels/reader/catalogue.h"
 #include "rules/app_audio.h"
-#include "rules/level_state.h"
 #include "store/property.h"
 
 namespace app {
@@ -23,19 +23,19 @@ struct Area {
   double left, top, width, height;
 };
 
-void startMenuMusic() {
-  rules::AppAudio& audio = rules::appAudio();
-  if (auto channel = rules::playMusic(audio.mainMenuMusic)) audio.mainMenuMusicChannel = channel;
+void startMenuMusic(engine::Engine& eng) {
+  rules::AppAudio& audio = rules::appAudio(eng);
+  if (auto channel = rules::playMusic(eng, audio.mainMenuMusic)) audio.mainMenuMusicChannel = channel;
 }
 
-void stopMenuMusic() { rules::stopChannel(rules::appAudio().mainMenuMusicChannel); }
+void stopMenuMusic(engine::Engine& eng) { rules::stopChannel(eng, rules::appAudio(eng).mainMenuMusicChannel); }
 
 // One side of a switch: its image, the tap area that shows it, and what
 // the tap does besides storing and saving (may be null).
 struct Side {
   const char* image;
   Area area;
-  void (*alsoDo)();
+  void (*alsoDo)(engine::Engine&);
 };
 
 // A switch: the side for the value 1 lies over the right half of the
@@ -69,9 +69,8 @@ std::shared_ptr<engine::Rect> tapArea(const Area& a) {
 
 class Settings : public engine::Scene {
  public:
-  Settings() {
+  explicit Settings(engine::Engine& eng) : eng_(eng) {
     game_ = engine::Group::create();
-    rules::state().game = game_;
     background_ = engine::Image::create(art::kSettings.name(), art::kSettings.width, art::kSettings.height);
     background_->setPosition(240, 160);
   }
@@ -79,7 +78,7 @@ class Settings : public engine::Scene {
   engine::GroupPtr create() override {
     // Shared with the tap handlers, which write through it for as long as
     // the screen's group stands.
-    store_ = std::make_shared<property::Store>(property::init());
+    store_ = std::make_shared<property::Store>(property::init(eng_, levels::levelCount()));
     game_->insert(background_);
     std::array<SwitchImages, kSwitches.size()> images;
     for (size_t i = 0; i < kSwitches.size(); ++i) images[i] = makeImages(kSwitches[i]);
@@ -88,7 +87,7 @@ class Settings : public engine::Scene {
       addSide(kSwitches[i].key, 0, kSwitches[i].for0, images[i].for0, images[i].for1);
     }
     game_->insert(
-        sceneArea(kBackArea.left, kBackArea.top, kBackArea.width, kBackArea.height, kBackArea.name, "mainMenu"));
+        sceneArea(eng_, kBackArea.left, kBackArea.top, kBackArea.width, kBackArea.height, kBackArea.name, "mainMenu"));
     return game_;
   }
 
@@ -115,24 +114,26 @@ class Settings : public engine::Scene {
   void addSide(const char* key, int value, const Side& side, const std::shared_ptr<engine::Image>& shown,
                const std::shared_ptr<engine::Image>& hidden) {
     auto area = tapArea(side.area);
-    area->onTap = [store = store_, key, value, alsoDo = side.alsoDo, shown = engine::Handle<engine::Image>(shown),
+    area->onTap = [&eng = eng_, store = store_, key, value, alsoDo = side.alsoDo,
+                   shown = engine::Handle<engine::Image>(shown),
                    hidden = engine::Handle<engine::Image>(hidden)](engine::TapEvent&) {
       if (shown) shown->setAlpha(1);
       if (hidden) hidden->setAlpha(0);
       store->setProperty(key, property::Value(value));
       store->SaveToFile();
-      if (alsoDo) alsoDo();
+      if (alsoDo) alsoDo(eng);
       return true;
     };
     game_->insert(area);
   }
 
+  engine::Engine& eng_;
   engine::GroupPtr game_;
   std::shared_ptr<engine::Image> background_;
   std::shared_ptr<property::Store> store_;
 };
 }  // namespace
 
-std::unique_ptr<engine::Scene> makeSettings() { return std::make_unique<Settings>(); }
+std::unique_ptr<engine::Scene> makeSettings(engine::Engine& eng) { return std::make_unique<Settings>(eng); }
 
 }  // namespace app

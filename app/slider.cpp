@@ -32,12 +32,10 @@ struct Carousel {
   std::function<void(int, int)> heading;
 };
 
-Carousel& carousel() { return engine::Engine::current().module<Carousel>(); }
+Carousel& carousel(engine::Engine& eng) { return eng.module<Carousel>(); }
 
-double now() { return engine::Engine::current().now(); }
-
-void cancelSnap(Carousel& c) {
-  if (c.snap) engine::Engine::current().tweens().cancel(*c.snap);
+void cancelSnap(engine::Engine& eng, Carousel& c) {
+  if (c.snap) eng.tweens().cancel(*c.snap);
   c.snap.reset();
 }
 
@@ -51,34 +49,34 @@ int nearestSlide(double slidesX) {
   return 1 + static_cast<int>(std::floor((kSlideSpacing / 2 - slidesX) / kSlideSpacing));
 }
 
-bool onSlidesTouch(engine::TouchEvent& event) {
+bool onSlidesTouch(engine::Engine& eng, engine::TouchEvent& event) {
   switch (event.phase) {
-    case engine::Phase::Began: startDrag(event); break;
-    case engine::Phase::Ended: endDrag(event); break;
+    case engine::Phase::Began: startDrag(eng, event); break;
+    case engine::Phase::Ended: endDrag(eng, event); break;
     case engine::Phase::Moved:
     case engine::Phase::Stationary:
-    case engine::Phase::Cancelled: dragMove(event); break;
+    case engine::Phase::Cancelled: dragMove(eng, event); break;
   }
   return true;
 }
 }  // namespace
 
-void init() {
-  Carousel& c = carousel();
-  cancelSnap(c);
+void init(engine::Engine& eng) {
+  Carousel& c = carousel(eng);
+  cancelSnap(eng, c);
   c = Carousel{};
   c.outer = engine::Group::create();
   c.outer->name = "slider";
   c.slides = engine::Group::create();
   c.slides->name = "slides";
-  c.slides->onTouch = onSlidesTouch;
+  c.slides->onTouch = [&eng](engine::TouchEvent& event) { return onSlidesTouch(eng, event); };
   c.outer->insert(c.slides);
 }
 
-const engine::GroupPtr& getSprite() { return carousel().outer; }
+const engine::GroupPtr& getSprite(engine::Engine& eng) { return carousel(eng).outer; }
 
-void addSlide(const engine::ObjectPtr& card) {
-  Carousel& c = carousel();
+void addSlide(engine::Engine& eng, const engine::ObjectPtr& card) {
+  Carousel& c = carousel(eng);
   c.slides->insert(card);
   const int k = slideCount(c);
   if (k == 1) {
@@ -89,47 +87,49 @@ void addSlide(const engine::ObjectPtr& card) {
   }
 }
 
-void tapCb(int k) { snapToSlide(k, kTapCbSpeed); }
+void tapCb(engine::Engine& eng, int k) { snapToSlide(eng, k, kTapCbSpeed); }
 
-engine::ObjectPtr settledSlide() {
-  Carousel& c = carousel();
+engine::ObjectPtr settledSlide(engine::Engine& eng) {
+  Carousel& c = carousel(eng);
   return c.slides ? c.slides->child(static_cast<size_t>(c.settled - 1)) : nullptr;
 }
 
-void stepSlide(int direction) {
-  Carousel& c = carousel();
+void stepSlide(engine::Engine& eng, int direction) {
+  Carousel& c = carousel(eng);
   if (!c.slides || c.dragging) return;
   const int from = c.snap ? c.snapTarget : c.settled;
   const int to = std::clamp(from + direction, 1, slideCount(c));
   const double distance = std::abs(c.slides->x() + (to - 1) * kSlideSpacing);
-  snapToSlide(to, std::max(kSnapSpeed, 1000.0 * distance / kMaxStepGlideMs));
+  snapToSlide(eng, to, std::max(kSnapSpeed, 1000.0 * distance / kMaxStepGlideMs));
 }
 
-void onHeading(std::function<void(int card, int cards)> listener) { carousel().heading = std::move(listener); }
+void onHeading(engine::Engine& eng, std::function<void(int card, int cards)> listener) {
+  carousel(eng).heading = std::move(listener);
+}
 
-void startDrag(const engine::TouchEvent& event) {
-  Carousel& c = carousel();
+void startDrag(engine::Engine& eng, const engine::TouchEvent& event) {
+  Carousel& c = carousel(eng);
   c.dragging = true;
   c.touchStartX = event.x;
   c.lastTouchX = event.x;
   c.slidesStartX = c.slides->x();
-  c.lastTouchTime = now();
-  cancelSnap(c);
+  c.lastTouchTime = eng.now();
+  cancelSnap(eng, c);
 }
 
-void dragMove(const engine::TouchEvent& event) {
-  Carousel& c = carousel();
-  if (!c.dragging) startDrag(event);
+void dragMove(engine::Engine& eng, const engine::TouchEvent& event) {
+  Carousel& c = carousel(eng);
+  if (!c.dragging) startDrag(eng, event);
   c.lastMovement = event.x - c.lastTouchX;
   c.lastTouchX = event.x;
-  c.lastTouchTime = now();
+  c.lastTouchTime = eng.now();
   c.slides->setX(c.slidesStartX + (event.x - c.touchStartX));
 }
 
-void endDrag(const engine::TouchEvent&) {
-  Carousel& c = carousel();
+void endDrag(engine::Engine& eng, const engine::TouchEvent&) {
+  Carousel& c = carousel(eng);
   c.dragging = false;
-  const double dtMs = std::max(now() - c.lastTouchTime, kMinReleaseDtMs);
+  const double dtMs = std::max(eng.now() - c.lastTouchTime, kMinReleaseDtMs);
   const double velocity = c.lastMovement / (dtMs / 1000.0);
   int target = 0;
   double speed = kSnapSpeed;
@@ -145,24 +145,24 @@ void endDrag(const engine::TouchEvent&) {
     target = c.settled;
     speed = kSnapSpeed;
   }
-  snapToSlide(target, speed);
+  snapToSlide(eng, target, speed);
 }
 
-void snapToSlide(int k, double speed) {
-  Carousel& c = carousel();
-  cancelSnap(c);
+void snapToSlide(engine::Engine& eng, int k, double speed) {
+  Carousel& c = carousel(eng);
+  cancelSnap(eng, c);
   c.snapTarget = k;
   if (c.heading) c.heading(k, slideCount(c));
   const double destination = -(k - 1) * kSlideSpacing;
   const double durationMs = 1000.0 * std::abs(c.slides->x() - destination) / std::abs(speed);
-  c.snap = engine::Engine::current().tweens().to(
-      c.slides,
-      engine::TweenParams{
-          .time = durationMs, .easing = engine::Easing::InOutQuad, .x = destination, .onComplete = onSnapComplete});
+  c.snap = eng.tweens().to(c.slides, engine::TweenParams{.time = durationMs,
+                                                         .easing = engine::Easing::InOutQuad,
+                                                         .x = destination,
+                                                         .onComplete = [&eng] { onSnapComplete(eng); }});
 }
 
-void onSnapComplete() {
-  Carousel& c = carousel();
+void onSnapComplete(engine::Engine& eng) {
+  Carousel& c = carousel(eng);
   c.snap.reset();
   c.settled = nearestSlide(c.slides->x());
   c.slidesStartX = c.slides->x();

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 std::vector<int> builtLevels() {
   std::vector<int> levels;
-  for (int n = 1; n <= levels::kLevelCount; ++n)
+  for (int n = 1; n <= levels::levelCount(); ++n)
     if (fs::exists(levels::dataPath("levels/level" + std::to_string(n) + ".json"))) levels.push_back(n);
   return levels;
 }

@@ -20,6 +20,7 @@
 #include "engine/headless.h"
 #include "levels/body_builder.h"
 #include "levels/level_scene.h"
+#include "levels/reader/catalogue.h"
 #include "levels/reader/json_fields.h"
 #include "levels/reader/level_data.h"
 #include "levels/reader/outline_library.h"
@@ -57,9 +58,20 @@ void playScene(levels::LevelData data) {
   options.assets = assetFolder.string();
   options.dataDir = (outlineFolder.parent_path() / "save").string();
   engine::HeadlessSession session(options, app::gameHooks());
-  const auto row = levels::catalogueRow(data.level);
+  // A file may carry its own frame; without one its number must be a level
+  // of the catalogue, whose row frames it.
+  if (!data.frame && (data.level < 1 || data.level > levels::levelCount())) return;
+  const auto row = data.frame ? *data.frame : levels::catalogueRow(data.level);
+  // A level of its own number beyond the catalogue has no background made:
+  // the first level's stands in.
+  for (int n : {data.level, row.level}) {
+    const auto name = assetFolder / ("level" + std::to_string(n) + ".png");
+    std::error_code ec;
+    if (!std::filesystem::exists(name)) std::filesystem::create_symlink(assetFolder / "level1.png", name, ec);
+  }
   const std::string scene = "level" + std::to_string(data.level);
-  session.engine().scenes().add(scene, [row, data] { return levels::makeLevelScene(row, data); });
+  auto& eng = session.engine();
+  session.engine().scenes().add(scene, [&eng, row, data] { return levels::makeLevelScene(eng, row, data); });
   session.engine().scenes().gotoScene(scene);
   session.runUntil(kPlayMs);
 }
@@ -80,7 +92,7 @@ void playLevel(const std::string& text) {
     auto object = levels::makeObject(spec);
     if (!object) continue;
     game->stage()->insert(object);
-    levels::giveBody(object, spec);
+    levels::giveBody(game->physics(), object, spec);
     objects.push_back(object);
   }
   run(*game);
@@ -135,7 +147,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::filesystem::path built = GORVANTA_ASSET_DIR;
   for (const auto& e : std::filesystem::directory_iterator(built))
     std::filesystem::create_symlink(e.path(), assetFolder / e.path().filename());
-  for (int n = 2; n <= levels::kLevelCount; ++n) {
+  for (int n = 2; n <= levels::levelCount(); ++n) {
     const auto name = assetFolder / ("level" + std::to_string(n) + ".png");
     if (!std::filesystem::exists(name)) std::filesystem::create_symlink(built / "level1.png", name);
   }

@@ -12,12 +12,14 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "levels/reader/catalogue.h"
 #include "store/property.h"
 
 namespace {
 
 std::unique_ptr<engine::Engine> game;
 std::string defaultsPath;
+int levelCount = 0;  // the catalogue's
 
 std::map<std::string, std::string> texts(const property::Store& store) {
   std::map<std::string, std::string> out;
@@ -37,6 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   config.documentsDir = dir.string();
   game = std::make_unique<engine::Engine>(config);
   defaultsPath = game->documentPath("defaults");
+  levelCount = levels::levelCount();
   std::atexit([] {
     auto folder = std::filesystem::path(defaultsPath).parent_path();
     game.reset();
@@ -50,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
-  auto store = property::init();
+  auto store = property::init(*game, levelCount);
   if (size > property::kMaxFileBytes) {
     // Too large to be a save file: nothing of it is taken, and it is never
     // saved over.
@@ -60,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& [key, value] : store.properties())
     if (auto number = value.asNumber(); number && !std::isfinite(*number)) __builtin_trap();
   const int level = property::lastLevel(store);
-  if (level < 1 || level > property::kLevelCount) __builtin_trap();
+  if (level < 1 || level > levelCount) __builtin_trap();
 
   auto saved = texts(store);
   if (!store.SaveToFile()) __builtin_trap();
   // The empty key with the empty value is written as the line "=", which
   // reads as one field and so as no value.
   if (auto it = saved.find(""); it != saved.end() && it->second.empty()) saved.erase(it);
-  if (texts(property::init()) != saved) __builtin_trap();
+  if (texts(property::init(*game, levelCount)) != saved) __builtin_trap();
   return 0;
 }

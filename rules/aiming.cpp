@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/picture_sizes.h"
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "rules/above_shots.h"
@@ -21,8 +22,9 @@ namespace {
 constexpr double kMaxRotation = 85;
 constexpr double kMinRotation = -265;
 constexpr double kMinWidth = 50;
-constexpr double kMaxWidth = 250;
-constexpr double kArrowWidth = 250;
+// The arrow stretches up to its picture's full length, which is full power.
+constexpr double kArrowWidth = art::kArrowPower.width;
+constexpr double kMaxWidth = kArrowWidth;
 constexpr double kJumpFilterPx = 40;  // larger jumps between two samples are sampled but not applied
 constexpr double kFireDelayMs = 100;
 constexpr double kPotatoRadius = 5;
@@ -78,7 +80,7 @@ void launchPotato(LevelContext& level, double x, double y, double ix, double iy)
   auto& eng = level.engine();
   auto game = s.game.lock();
   if (!game) return;
-  auto potato = engine::Image::create("potato.png", 9, 10);
+  auto potato = engine::Image::create(art::kPotato.name(), art::kPotato.width, art::kPotato.height);
   potato->name = "potato";
   potato->setPosition(x, y);
   m.currentPotato = engine::Handle<engine::DisplayObject>(std::static_pointer_cast<engine::DisplayObject>(potato));

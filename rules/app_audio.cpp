@@ -20,8 +20,4 @@ void stopChannel(engine::Engine& eng, const std::optional<int>& channel) {
   if (channel) eng.audio().stop(*channel);
 }
 
-AppAudio& appAudio() { return appAudio(engine::Engine::current()); }
-std::optional<int> playMusic(engine::MusicId stream) { return playMusic(engine::Engine::current(), stream); }
-void stopChannel(const std::optional<int>& channel) { stopChannel(engine::Engine::current(), channel); }
-
 }  // namespace rules

@@ -30,9 +30,4 @@ AppAudio& appAudio(engine::Engine& eng);
 std::optional<int> playMusic(engine::Engine& eng, engine::MusicId stream);
 void stopChannel(engine::Engine& eng, const std::optional<int>& channel);
 
-// The same in the engine now running.
-AppAudio& appAudio();
-std::optional<int> playMusic(engine::MusicId stream);
-void stopChannel(const std::optional<int>& channel);
-
 }  // namespace rules

@@ -46,11 +46,4 @@ bool showPauseOverlay(LevelContext& level, engine::TouchEvent& event);
 bool showRestartOverlay(LevelContext& level, engine::TouchEvent& event);
 bool showMainMenuOverlay(LevelContext& level, engine::TouchEvent& event);
 
-// The same on the level now played, for callers that do not hold the
-// level; nothing between levels.
-void retry();
-void firePotato(double x, double y);
-void Blast(double x, double y, engine::DisplayObject* object);
-void detonatorSettingsSelect();
-
 }  // namespace rules

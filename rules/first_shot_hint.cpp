@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "art/picture_sizes.h"
 #include "engine/engine.h"
 #include "rules/level_context.h"
 #include "store/property.h"
@@ -9,7 +10,6 @@
 namespace rules {
 
 namespace {
-constexpr double kFingerSize = 32;
 constexpr double kCycleMs = 2200;
 constexpr double kFadeInMs = 200, kDragMs = 1100, kFadeOutMs = 300;
 // From just beside the gun, up and towards the side it shoots at.
@@ -43,7 +43,7 @@ void dragOnce(LevelContext& level) {
 // The hint keeps its own file beside "defaults": what the player has been
 // shown is not a setting.
 property::Store hintsFile(engine::Engine& eng) {
-  property::Store store(eng.documentPath(kHintsFile), &eng.log());
+  property::Store store(eng.documentPath(kHintsFile), eng.log());
   // A player who has seen nothing yet has no file, and that is no error.
   std::error_code ec;
   if (std::filesystem::exists(store.path(), ec)) store.GetFromFile();
@@ -56,7 +56,7 @@ void offerFirstShotHint(LevelContext& level) {
   if (!game) return;
   if (hintsFile(level.engine()).getProperty(kFirstShotFired, 0).asNumber() == 1.0) return;
   Hint& hint = level.part<Hint>();
-  auto finger = engine::Image::create("hint_finger.png", kFingerSize, kFingerSize);
+  auto finger = engine::Image::create(art::kHintFinger.name(), art::kHintFinger.width, art::kHintFinger.height);
   finger->name = "firstShotHint";
   finger->setAlpha(0);
   game->insert(finger);

@@ -9,16 +9,15 @@ namespace {
 constexpr size_t kPruneAt = 64;
 }  // namespace
 
-LevelState::LevelState(Run& run) : scene(run.scene), pacer(run.pacer) {}
-
-LevelContext::LevelContext(engine::Engine& eng, Run& run) : LevelState(run), eng_(eng), run_(run), pacer_(eng) {}
+LevelContext::LevelContext(engine::Engine& eng, Run& run) : eng_(eng), run_(run), pacer_(eng) {}
 
 LevelContext::~LevelContext() {
   machines_.clear();
   parts_.clear();
-  // When the engine itself is shutting down, its timers, tweens, input and
-  // modules have gone already, and with them all there was to undo.
-  if (!engine::Engine::currentOrNull()) return;
+  // When the level's engine is shutting down (or, in a test, a new one has
+  // taken its place), its timers, tweens, input and modules have gone
+  // already, and with them all there was to undo.
+  if (engine::Engine::currentOrNull() != &eng_) return;
   for (auto it = atLeave_.rbegin(); it != atLeave_.rend(); ++it) (*it)();
   for (const auto& t : pacer_.timers()) t->cancel();
   for (const auto& t : pacer_.transitions()) t->cancel();
@@ -74,7 +73,5 @@ engine::Joint* LevelContext::pivot(engine::DisplayObject& a, engine::DisplayObje
 void LevelContext::startMachines() {
   for (auto& m : machines_) m->start();
 }
-
-LevelContext* level() { return run(engine::Engine::current()).level.lock().get(); }
 
 }  // namespace rules

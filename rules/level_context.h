@@ -102,7 +102,4 @@ class LevelContext : public LevelState, public std::enable_shared_from_this<Leve
   std::vector<std::unique_ptr<Machine>> machines_;
 };
 
-// The level now played, for callers that do not hold it; null between levels.
-LevelContext* level();
-
 }  // namespace rules

@@ -45,6 +45,4 @@ nlohmann::ordered_json levelStateDump(engine::Engine& eng) {
   return j;
 }
 
-nlohmann::ordered_json levelStateDump() { return levelStateDump(engine::Engine::current()); }
-
 }  // namespace rules

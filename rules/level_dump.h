@@ -10,7 +10,5 @@ class Engine;
 namespace rules {
 
 nlohmann::ordered_json levelStateDump(engine::Engine& eng);
-// The same in the engine now running.
-nlohmann::ordered_json levelStateDump();
 
 }  // namespace rules

@@ -1,4 +1,5 @@
 // The level frame's shared entry step and the counters' HUD placing.
+#include "art/picture_sizes.h"
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "hud/text_line.h"
@@ -39,12 +40,12 @@ std::shared_ptr<engine::Rect> addTapArea(LevelContext& level, engine::Group& gam
 
 // The level's number at the top of the stage, centred.
 constexpr double kLevelNumberY = 12;
-constexpr double kLevelWordWidth = 44, kLevelWordGap = 3;
+constexpr double kLevelWordWidth = art::kLevelWord.width, kLevelWordGap = 3;
 
 void addLevelNumber(engine::Group& game, int level) {
   auto label = engine::Group::create();
   label->name = "levelNumber";
-  auto word = engine::Image::create("hud_level.png", kLevelWordWidth, hud::kTextHeight);
+  auto word = engine::Image::create(art::kLevelWord.name(), kLevelWordWidth, art::kLevelWord.height);
   word->setPosition(kLevelWordWidth / 2, 0);
   label->insert(word);
   const std::string number = std::to_string(level);

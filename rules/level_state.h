@@ -18,7 +18,6 @@
 namespace rules {
 
 class LevelContext;
-struct Run;
 
 // The tag of the targets group: a body whose parent carries it is a target figure.
 inline constexpr const char* kTargetsGroupTag = "targets";
@@ -27,7 +26,7 @@ inline constexpr const char* kTargetsGroupTag = "targets";
 enum class Outcome { None, Lost, Won, Finished };
 
 struct LevelState {
-  explicit LevelState(Run& run);
+  LevelState() = default;
   LevelState(const LevelState&) = delete;
   LevelState& operator=(const LevelState&) = delete;
 
@@ -86,14 +85,11 @@ struct LevelState {
   engine::Handle<engine::Sprite> currentExplosion;
   engine::Handle<engine::Group> openOverlay;
   Outcome outcomeShown = Outcome::None;
-
-  // The run's, reachable from here for those who hold only the level.
-  std::string& scene;  // the level scene to enter next
-  bool& pacer;         // the pausable clock has been loaded
 };
 
-// The state of the level now played, for callers that do not hold the
-// level; between levels an idle state that no rule acts on.
+// The state of the level now played in the engine now running; between
+// levels an idle state that no rule acts on. Only the soak test still asks
+// so: the game passes the level it plays to whatever acts on it.
 LevelState& state();
 
 // The ids of the objects that shared rules look for in any level that has
@@ -102,13 +98,7 @@ namespace ids {
 inline constexpr const char* kPitFall = "pitFall";
 }  // namespace ids
 
-// The object of the level now played with that id; null when there is none
-// (or it has gone).
-engine::DisplayObject* levelObject(const char* id);
-
 // True when the object is a member of the level's targets group.
 bool isTarget(const LevelState& level, const engine::DisplayObject& o);
-// The same for the level now played.
-bool isTarget(const engine::DisplayObject& o);
 
 }  // namespace rules

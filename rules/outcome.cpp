@@ -5,6 +5,7 @@
 // going on from its outcome plays it again.
 #include "rules/outcome.h"
 
+#include "art/picture_sizes.h"
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "hud/star_total.h"
@@ -51,7 +52,7 @@ void addStars(engine::Group& overlay, int stars) {
 
 // The last overlay shows what the whole game earned, under the score.
 void addStarTotal(engine::Engine& eng, engine::Group& overlay, int levelCount) {
-  auto caption = engine::Image::create("stars_earned.png", 130, 24);
+  auto caption = engine::Image::create(art::kStarsEarned.name(), art::kStarsEarned.width, art::kStarsEarned.height);
   caption->name = "starsEarnedCaption";
   caption->setPosition(305, 168);
   overlay.insert(caption);
@@ -76,7 +77,7 @@ void showWon(LevelContext& level) {
       starsForWin(s.currentLevel, s.currentLevelTotalShots - left, left, s.currentLevelTotalShots, s.hinted);
   const bool finished = level.catalogued && s.currentLevel >= level.run().levelCount;
   if (level.catalogued) results::recordWin(eng, s.currentLevel, {stars, s.gameScore});
-  s.scene = nextScene(level);
+  level.run().scene = nextScene(level);
   s.holdFiring = true;
   s.gamePaused = true;
   if (level.catalogued) recordProgress(level, s.currentLevel + 1);
@@ -102,7 +103,7 @@ void showWon(LevelContext& level) {
 void showLost(LevelContext& level) {
   LevelState& s = level;
   engine::Engine& eng = level.engine();
-  s.scene = sameScene(level);
+  level.run().scene = sameScene(level);
   s.gamePaused = true;
   s.holdFiring = true;
   auto overlay = newOverlay("level_failed_iphone.png");

@@ -11,8 +11,9 @@ class LevelContext;
 // "level7" for level 7; for a level outside the catalogue, the scene it
 // was entered by, which plays it again from the same data.
 std::string sameScene(const LevelContext& level);
-// "level8" after level 7 ("level41" after the last of 40: the game is
-// finished); the same scene again for a level outside the catalogue.
+// "level8" after level 7 (after the catalogue's last level, the scene one
+// past it: the game is finished); the same scene again for a level outside
+// the catalogue.
 std::string nextScene(const LevelContext& level);
 // The level's number, one more once a level of the catalogue is won (the
 // catalogue's count plus one once the game is finished).

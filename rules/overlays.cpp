@@ -1,5 +1,6 @@
 // The in-game overlays opened from the tap areas along the bottom of every
 // level (pause, restart, back to the menu), and pausing and resuming play.
+#include "art/picture_sizes.h"
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "rules/common.h"
@@ -20,7 +21,7 @@ void pauseGame(LevelContext& level) {
   s.gamePaused = true;
   s.holdFiring = true;
   if (auto* e = s.currentExplosion.get()) e->pause();
-  if (s.pacer) {
+  if (level.run().pacer) {
     level.pausable().pauseAllTimers();
     level.pausable().pauseAllTransitions();
   }
@@ -35,7 +36,7 @@ void resumeGame(LevelContext& level) {
       s.gamePaused = false;
       freeFiring(level);
     }
-    if (s.pacer) {
+    if (level.run().pacer) {
       level.pausable().resumeAllTimers();
       level.pausable().resumeAllTransitions();
     }
@@ -51,7 +52,7 @@ void goTo(engine::Engine& eng, const char* scene, engine::Effect effect) { eng.s
 
 void restartLevel(LevelContext& level) {
   level.holdFiring = true;
-  level.scene = sameScene(level);
+  level.run().scene = sameScene(level);
   goTo(level.engine(), "blank", engine::Effect::Flip);
 }
 
@@ -120,7 +121,7 @@ bool showPauseOverlay(LevelContext& level, engine::TouchEvent& event) {
   // A small HINT button in the panel's top right corner: it resumes and
   // shows the hint.
   if (auto* overlay = level.openOverlay.get()) {
-    auto button = engine::Image::create("hint_button.png", kHintW + 4, kHintH + 4);
+    auto button = engine::Image::create(art::kHintButton.name(), art::kHintButton.width, art::kHintButton.height);
     button->name = "hintButton";
     button->setPosition(kHintLeft + kHintW / 2, kHintTop + kHintH / 2);
     overlay->insert(button);

@@ -19,7 +19,6 @@ namespace rules {
 class LevelContext;
 struct LevelState;
 
-inline constexpr int kDefaultLevelCount = 40;
 // The blast's animation, drawn from one sheet.
 inline constexpr const char* kExplosionSheet = "explosion.png";
 
@@ -37,8 +36,10 @@ struct Run {
   std::string scene;
   // Set once a level with driven machinery has loaded the pausable clock.
   bool pacer = false;
-  // The levels of the catalogue: the last of them, once won, finishes the game.
-  int levelCount = kDefaultLevelCount;
+  // The levels of the catalogue: the last of them, once won, finishes the
+  // game. Given at set-up (the start-up, or a level scene): the rules lie
+  // below the catalogue and take its count.
+  int levelCount = 0;
   // The level now played; expired between levels.
   std::weak_ptr<LevelContext> level;
   // What rules::state() answers between levels (rules/level_state.h).

@@ -3,7 +3,6 @@
 #include "engine/engine.h"
 #include "hud/counter.h"
 #include "rules/level_context.h"
-#include "rules/run.h"
 #include "store/level_results.h"
 
 namespace rules {
@@ -29,11 +28,5 @@ int starsEarned(engine::Engine& eng, int levelCount) {
 }
 
 int starsPossible(int levelCount) { return 3 * levelCount; }
-
-int starsEarned() {
-  auto& eng = engine::Engine::current();
-  return starsEarned(eng, run(eng).levelCount);
-}
-int starsPossible() { return starsPossible(run(engine::Engine::current()).levelCount); }
 
 }  // namespace rules

@@ -17,8 +17,5 @@ int shotsLeft(LevelContext& level);
 // there are, for a catalogue of levelCount levels.
 int starsEarned(engine::Engine& eng, int levelCount);
 int starsPossible(int levelCount);
-// The same for the catalogue of the run now going.
-int starsEarned();
-int starsPossible();
 
 }  // namespace rules

@@ -11,8 +11,6 @@ class LevelContext;
 
 // The H key in play, and the HINT button of the pause overlay.
 void showShotHint(LevelContext& level);
-// The same on the level now played; nothing between levels.
-void showShotHint();
 // The shot it was shown for is fired: the ghost goes.
 void clearShotHint(LevelContext& level);
 

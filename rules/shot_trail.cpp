@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "art/picture_sizes.h"
 #include "engine/engine.h"
 #include "hud/text_line.h"
 #include "rules/level_context.h"
@@ -21,7 +22,6 @@ constexpr double kDotSpacingPx = 9;
 constexpr double kDotRadius = 1.6;
 constexpr double kMarkerY = 6;
 constexpr double kMarkerMargin = 8;
-constexpr double kMarkerWidth = 14, kMarkerHeight = 10;
 constexpr double kReadingRise = 34, kReadingMargin = 4;
 
 struct ShotTrail {
@@ -47,7 +47,8 @@ void showMarker(LevelContext& level, ShotTrail& t, const engine::DisplayObject& 
   auto game = level.game.lock();
   if (!game) return;
   if (!t.marker) {
-    auto marker = engine::Image::create("offstage_marker.png", kMarkerWidth, kMarkerHeight);
+    auto marker =
+        engine::Image::create(art::kOffstageMarker.name(), art::kOffstageMarker.width, art::kOffstageMarker.height);
     marker->name = "offTopMarker";
     insertUnderOverlays(*game, marker);
     t.marker = marker;

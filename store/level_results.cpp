@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kFileName = "results";
 
 property::Store open(engine::Engine& eng) {
-  property::Store store(eng.documentPath(kFileName), &eng.log());
+  property::Store store(eng.documentPath(kFileName), eng.log());
   // No file before the first win is no failure.
   std::error_code ec;
   if (std::filesystem::exists(store.path(), ec)) store.GetFromFile();
@@ -60,8 +60,5 @@ void recordWin(engine::Engine& eng, int level, LevelResult result) {
   keep(scoreKey(level), result.score, 1 << 30);
   if (better) store.SaveToFile();
 }
-
-std::optional<LevelResult> best(int level) { return best(engine::Engine::current(), level); }
-void recordWin(int level, LevelResult result) { recordWin(engine::Engine::current(), level, result); }
 
 }  // namespace results

@@ -27,8 +27,5 @@ std::optional<LevelResult> best(engine::Engine& eng, int level);
 // Adds a win: the stars and the score each kept if better than the stored
 // ones; the file is written only when something improved.
 void recordWin(engine::Engine& eng, int level, LevelResult result);
-// The same in the engine now running.
-std::optional<LevelResult> best(int level);
-void recordWin(int level, LevelResult result);
 
 }  // namespace results

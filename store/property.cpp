@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -122,8 +123,7 @@ bool Store::SaveToFile() {
     engine::console("Error occurred");
     engine::console("warning: cannot save " + path_ + ": " + *cause);
   }
-  engine::EventLog& log = log_ ? *log_ : engine::Engine::current().log();
-  log.write("save", {{"ok", !cause}, {"file", std::filesystem::path(path_).filename().string()}});
+  log_->write("save", {{"ok", !cause}, {"file", std::filesystem::path(path_).filename().string()}});
   return !cause;
 }
 
@@ -182,19 +182,17 @@ void Store::load(bool quietWhenMissing) {
 
 int Store::levelCount() const {
   auto rule = rising_.find(kLastLevel);
-  return rule == rising_.end() ? kLevelCount : static_cast<int>(rule->second.second);
+  return rule == rising_.end() ? std::numeric_limits<int>::max() : static_cast<int>(rule->second.second);
 }
 
 Store init(engine::Engine& eng, int levelCount) {
-  Store store(eng.documentPath(kFileName), &eng.log());
+  Store store(eng.documentPath(kFileName), eng.log());
   store.keepRising(kLastLevel, 1, levelCount);
   // No file yet (the first start) is no failure: nothing is printed. A file
   // that is there but cannot be read is reported, and never saved over.
   store.load(true);
   return store;
 }
-
-Store init() { return init(engine::Engine::current()); }
 
 int lastLevel(Store& store, int fallback) {
   auto number = store.getProperty(kLastLevel, fallback).asNumber();

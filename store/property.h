@@ -23,8 +23,6 @@ inline constexpr const char* kMusicSettings = "musicSettings";                  
 inline constexpr const char* kSoundSettings = "soundSettings";                      // 1 on, 0 off
 inline constexpr const char* kDifficultyLevelSettings = "difficultyLevelSettings";  // 1 Normal, 0 Easy
 inline constexpr const char* kLastLevel = "lastLevel";                              // highest level open
-// The levels of the catalogue where the caller gives no count.
-inline constexpr int kLevelCount = 40;
 
 // A store's file is read only up to this size (the game writes a few
 // hundred bytes); a larger one is reported as unreadable and never saved
@@ -61,9 +59,8 @@ class Value {
 
 class Store {
  public:
-  // Its saves are written to the event log given, else to the log of the
-  // engine now running.
-  explicit Store(std::string path, engine::EventLog* log = nullptr) : path_(std::move(path)), log_(log) {}
+  // Its saves are written to the event log given.
+  Store(std::string path, engine::EventLog& log) : path_(std::move(path)), log_(&log) {}
 
   // Stores the value under the key; no value removes the key. Memory only.
   void setProperty(const std::string& key, std::optional<Value> value);
@@ -98,7 +95,7 @@ class Store {
   const std::map<std::string, Value>& properties() const { return table_; }
   const std::string& path() const { return path_; }
   // The highest level the store's lastLevel may hold: the catalogue's count
-  // it was opened for.
+  // it was opened for (init); a store made without one takes any level.
   int levelCount() const;
 
  private:
@@ -115,15 +112,14 @@ class Store {
   std::map<std::string, Change> changes_;
   std::map<std::string, std::pair<double, double>> rising_;
   std::string path_;
-  engine::EventLog* log_ = nullptr;
+  engine::EventLog* log_;
   bool unreadFile_ = false;  // the file is there but could not be read
 };
 
 // A new store over "defaults" in the engine's documents folder, loaded from
-// it when the file exists, for a catalogue of levelCount levels.
-Store init(engine::Engine& eng, int levelCount = kLevelCount);
-// The same in the engine now running, for a catalogue of kLevelCount.
-Store init();
+// it when the file exists, for a catalogue of levelCount levels (the
+// catalogue lies above the store: its count is passed in).
+Store init(engine::Engine& eng, int levelCount);
 
 // The furthest level reached as a whole number from 1 to the store's level
 // count. A value that is no such number (a fraction, out of range, not a

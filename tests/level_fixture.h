@@ -63,7 +63,7 @@ class LevelFixture : public GameFixture {
     auto data = levels::parseLevel(doc, "level" + std::to_string(level) + ".json");
     const auto& row = levels::catalogueRow(level);
     const std::string scene = "level" + std::to_string(level);
-    eng().scenes().add(scene, [row, data] { return levels::makeLevelScene(row, data); });
+    eng().scenes().add(scene, [&eng = eng(), row, data] { return levels::makeLevelScene(eng, row, data); });
     eng().scenes().gotoScene(scene);
     runUntil(0);
   }

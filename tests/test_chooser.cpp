@@ -11,9 +11,10 @@
 
 namespace {
 
-constexpr int kLast = levels::kLevelCount;
+// The catalogue's last level, whose card is the last.
+int lastCard() { return levels::levelCount(); }
 // The stored last level that opens every card.
-const std::string kAllOpen = "lastLevel=" + std::to_string(kLast) + "\n";
+std::string allOpen() { return "lastLevel=" + std::to_string(lastCard()) + "\n"; }
 using Json = nlohmann::ordered_json;
 
 constexpr double kSpacing = 315;    // between two rest positions
@@ -150,15 +151,15 @@ TEST_F(ChooserTest, OpensTheCardsUpToTheLastLevelAndRestsOnIt) {
     int stored;  // 0: no file
     int open;
   };
-  for (const Case c : {Case{0, 1}, Case{12, 12}, Case{kLast, kLast}}) {
+  for (const Case c : {Case{0, 1}, Case{12, 12}, Case{lastCard(), lastCard()}}) {
     SCOPED_TRACE("lastLevel " + std::to_string(c.stored));
     open(c.stored);
     Json d = dump();
     const Json* outer = findNamed(d["display"], "slider");
     ASSERT_NE(outer, nullptr);
     const Json& s = (*outer)["children"][0];
-    ASSERT_EQ(s["children"].size(), static_cast<size_t>(kLast));
-    for (int k = 1; k <= kLast; ++k) {
+    ASSERT_EQ(s["children"].size(), static_cast<size_t>(lastCard()));
+    for (int k = 1; k <= lastCard(); ++k) {
       const Json& picture = s["children"][k - 1]["children"][0];
       EXPECT_EQ(picture["image"], k <= c.open ? "level_select_img_" + std::to_string(k) + ".png"
                                               : std::string("level_select_img_locked.png"))
@@ -175,7 +176,7 @@ TEST_F(ChooserTest, OpensTheCardsUpToTheLastLevelAndRestsOnIt) {
     if (c.open > 1) {
       EXPECT_EQ(scaleOf(s["children"][c.open - 2]), 0.8);
     }
-    if (c.open < kLast) {
+    if (c.open < lastCard()) {
       EXPECT_EQ(scaleOf(s["children"][c.open]), 0.8);
     }
     EXPECT_TRUE(events("save").empty()) << "the chooser only reads the store";
@@ -189,11 +190,11 @@ TEST_F(ChooserTest, NumbersTheCardsWithOneOrTwoCentredDigits) {
     int level;
     std::vector<std::pair<std::string, double>> digits;  // image, x on the card
   };
-  for (const Case& c :
-       {Case{7, {{"y7.png", 38}}}, Case{10, {{"y1.png", 30}, {"y0.png", 45}}},
-        // the last card
-        Case{kLast,
-             {{"y" + std::to_string(kLast / 10) + ".png", 30}, {"y" + std::to_string(kLast % 10) + ".png", 45}}}}) {
+  for (const Case& c : {Case{7, {{"y7.png", 38}}}, Case{10, {{"y1.png", 30}, {"y0.png", 45}}},
+                        // the last card
+                        Case{lastCard(),
+                             {{"y" + std::to_string(lastCard() / 10) + ".png", 30},
+                              {"y" + std::to_string(lastCard() % 10) + ".png", 45}}}}) {
     const Json& card = s["children"][c.level - 1];
     ASSERT_EQ(card["children"].size(), 2 + c.digits.size()) << "level " << c.level;
     EXPECT_EQ(card["children"][1]["image"], "level_point.png");
@@ -211,16 +212,16 @@ TEST_F(ChooserTest, NumbersTheCardsWithOneOrTwoCentredDigits) {
 }
 
 TEST_F(ChooserTest, RunsToCardFortyInAbout123Ms) {
-  writeDefaults(kAllOpen);
+  writeDefaults(allOpen());
   start("levelsChooser");
   runUntil(110);
-  EXPECT_GT(slidesX(), -(kLast - 1) * kSpacing);
+  EXPECT_GT(slidesX(), -(lastCard() - 1) * kSpacing);
   EXPECT_LT(slidesX(), -30 * kSpacing) << "in-out easing: most of the way after 110 of 123 ms";
-  EXPECT_EQ(scaleOf(slides()["children"][kLast - 1]), 0.8);
+  EXPECT_EQ(scaleOf(slides()["children"][lastCard() - 1]), 0.8);
   runUntil(140);
-  EXPECT_EQ(restingCard(), kLast);
-  EXPECT_EQ(scaleOf(slides()["children"][kLast - 1]), 1.0);
-  EXPECT_EQ(scaleOf(slides()["children"][kLast - 2]), 0.8);
+  EXPECT_EQ(restingCard(), lastCard());
+  EXPECT_EQ(scaleOf(slides()["children"][lastCard() - 1]), 1.0);
+  EXPECT_EQ(scaleOf(slides()["children"][lastCard() - 2]), 0.8);
 }
 
 TEST_F(ChooserTest, ASlowDragSnapsToTheNearestCardAt1000PxPerSecond) {
@@ -310,7 +311,7 @@ TEST_F(ChooserTest, AFlickMovesOneCardAtItsOwnSpeedUnlessAtTheEnd) {
       {"left", 5, 300, -90, 6, 1800},
       {"right", 5, 200, 90, 4, 1800},
       {"short but fast", 5, 300, -60, 6, 1200},  // nearest would be card 5
-      {"left on the last card", kLast, 300, -90, kLast, 1000},
+      {"left on the last card", lastCard(), 300, -90, lastCard(), 1000},
       {"right on the first card", 1, 200, 90, 1, 1000},
   };
   for (const Case& c : cases) {
@@ -446,15 +447,15 @@ class ChooserKeysTest : public ChooserTest {
 // No chevron points past either end, and a burst of presses lands where it
 // was aimed and comes to rest within half a second of the last press.
 TEST_F(ChooserKeysTest, ABurstOfKeysLandsOnItsCardAndEndsShowNoChevronOut) {
-  writeDefaults(kAllOpen);
+  writeDefaults(allOpen());
   start("levelsChooser");
   runUntil(200);
-  ASSERT_EQ(restingCard(), kLast);
+  ASSERT_EQ(restingCard(), lastCard());
   EXPECT_TRUE(visible("chooserPrevious"));
   EXPECT_FALSE(visible("chooserNext"));
   play("300 key Right\n");
   runUntil(600);
-  EXPECT_EQ(restingCard(), kLast) << "Right at the last card does nothing";
+  EXPECT_EQ(restingCard(), lastCard()) << "Right at the last card does nothing";
   std::string burst;
   for (int i = 0; i < 12; ++i) burst += std::to_string(700 + 20 * i) + " key Left\n";
   play(burst);
@@ -482,9 +483,12 @@ TEST_F(ChooserKeysTest, ShowsTheStarsEarnedAcrossTheGame) {
   const Json d = dump();
   const Json* text = findNamed(d["display"], "starTotalText");
   ASSERT_NE(text, nullptr);
-  std::string shown;
+  std::string shown, expected;
   for (const auto& g : (*text)["children"]) shown += g["image"].get<std::string>() + " ";
-  EXPECT_EQ(shown, "txt5.png txt_slash.png txt1.png txt2.png txt0.png ");
+  // Three stars a level of the catalogue are there to earn.
+  for (char c : "5/" + std::to_string(3 * lastCard()))
+    expected += c == '/' ? std::string("txt_slash.png ") : std::string("txt") + c + ".png ";
+  EXPECT_EQ(shown, expected);
 }
 
 }  // namespace

@@ -48,11 +48,11 @@ TEST_F(CounterTest, DrawsTheDecimalDigitsOfTheValue) {
       {2000, {"y2.png", "y0.png", "y0.png", "y0.png"}},
       {-3, {"y0.png"}},  // no image for a minus sign
   };
-  hud::shots().init(1);
+  hud::shots(eng()).init(1);
   for (const auto& [value, files] : cases) {
-    hud::shots().setScore(value);
-    EXPECT_EQ(hud::shots().getScore(), value);
-    EXPECT_EQ(filesOf(hud::shots()), files) << value;
+    hud::shots(eng()).setScore(value);
+    EXPECT_EQ(hud::shots(eng()).getScore(), value);
+    EXPECT_EQ(filesOf(hud::shots(eng())), files) << value;
   }
 }
 
@@ -87,12 +87,12 @@ TEST_F(CounterTest, RightMostDigitStandsOnTheAnchorAtHalfItsNaturalSize) {
 }
 
 TEST_F(CounterTest, ShotsLosingADigitKeepTheirRightEdge) {
-  hud::shots().init(10);
-  auto ten = digitsOf(hud::shots());
-  ASSERT_EQ(filesOf(hud::shots()), (std::vector<std::string>{"y1.png", "y0.png"}));
+  hud::shots(eng()).init(10);
+  auto ten = digitsOf(hud::shots(eng()));
+  ASSERT_EQ(filesOf(hud::shots(eng())), (std::vector<std::string>{"y1.png", "y0.png"}));
   expectAbutting(ten);
-  hud::shots().setScore(9);
-  auto nine = digitsOf(hud::shots());
+  hud::shots(eng()).setScore(9);
+  auto nine = digitsOf(hud::shots(eng()));
   ASSERT_EQ(nine.size(), 1u);
   EXPECT_EQ(nine[0].file, "y9.png");
   EXPECT_DOUBLE_EQ(nine[0].right, ten[1].right);
@@ -100,13 +100,13 @@ TEST_F(CounterTest, ShotsLosingADigitKeepTheirRightEdge) {
 }
 
 TEST_F(CounterTest, ShotsInitHidesTheValueUntilPlaced) {
-  auto group = hud::shots().init(3);
+  auto group = hud::shots(eng()).init(3);
   eng().stage()->insert(group);
   EXPECT_EQ(group->alpha(), 0);
-  EXPECT_EQ(hud::shots().getScore(), 3);
-  EXPECT_EQ(hud::shots().init({395, 303, 1}), group);
+  EXPECT_EQ(hud::shots(eng()).getScore(), 3);
+  EXPECT_EQ(hud::shots(eng()).init({395, 303, 1}), group);
   EXPECT_EQ(group->alpha(), 1);
-  auto digits = digitsOf(hud::shots());
+  auto digits = digitsOf(hud::shots(eng()));
   ASSERT_EQ(digits.size(), 1u);
   EXPECT_EQ(digits[0].file, "y3.png");
   double stageX = 0, stageY = 0;
@@ -116,10 +116,10 @@ TEST_F(CounterTest, ShotsInitHidesTheValueUntilPlaced) {
 }
 
 TEST_F(CounterTest, ScoreDigitsOverlapByAFractionOfTheirWidth) {
-  hud::score().init();
-  hud::score().setScore(10000);
-  auto digits = digitsOf(hud::score());
-  ASSERT_EQ(filesOf(hud::score()), (std::vector<std::string>{"o1.png", "o0.png", "o0.png", "o0.png", "o0.png"}));
+  hud::score(eng()).init();
+  hud::score(eng()).setScore(10000);
+  auto digits = digitsOf(hud::score(eng()));
+  ASSERT_EQ(filesOf(hud::score(eng())), (std::vector<std::string>{"o1.png", "o0.png", "o0.png", "o0.png", "o0.png"}));
   EXPECT_DOUBLE_EQ(digits.back().centreX, -10);
   for (size_t i = 0; i + 1 < digits.size(); ++i) {
     EXPECT_NEAR(digits[i].centreX, digits[i + 1].centreX - digits[i + 1].width / 1.4, 1e-9) << i;
@@ -128,7 +128,7 @@ TEST_F(CounterTest, ScoreDigitsOverlapByAFractionOfTheirWidth) {
 }
 
 TEST_F(CounterTest, TimeoutCountsDownInsideItsFrameOnTheStage) {
-  hud::Counter& timeout = hud::timeout();
+  hud::Counter& timeout = hud::timeout(eng());
   const auto& group = timeout.group();
   EXPECT_EQ(group->parent(), eng().stage().get());
   auto frame = std::dynamic_pointer_cast<engine::Rect>(group->child(0));
@@ -161,20 +161,20 @@ TEST_F(CounterTest, TimeoutCountsDownInsideItsFrameOnTheStage) {
 }
 
 TEST_F(CounterTest, ScoreInitWithoutOptionsOnlyHidesIt) {
-  auto group = hud::score().init();
+  auto group = hud::score(eng()).init();
   EXPECT_EQ(group->x(), -1000);
   EXPECT_EQ(group->y(), -1000);
-  EXPECT_EQ(filesOf(hud::score()), std::vector<std::string>{"o0.png"});
+  EXPECT_EQ(filesOf(hud::score(eng())), std::vector<std::string>{"o0.png"});
 
-  hud::score().init({390, 125, 1});
-  hud::score().setScore(1234);
-  EXPECT_EQ(hud::score().init(), group);
-  EXPECT_EQ(hud::score().init(), group);
+  hud::score(eng()).init({390, 125, 1});
+  hud::score(eng()).setScore(1234);
+  EXPECT_EQ(hud::score(eng()).init(), group);
+  EXPECT_EQ(hud::score(eng()).init(), group);
   EXPECT_EQ(group->x(), 390);
   EXPECT_EQ(group->y(), 125);
   EXPECT_EQ(group->alpha(), 0);
-  EXPECT_EQ(hud::score().getScore(), 1234);
-  EXPECT_EQ(filesOf(hud::score()), (std::vector<std::string>{"o1.png", "o2.png", "o3.png", "o4.png"}));
+  EXPECT_EQ(hud::score(eng()).getScore(), 1234);
+  EXPECT_EQ(filesOf(hud::score(eng())), (std::vector<std::string>{"o1.png", "o2.png", "o3.png", "o4.png"}));
 }
 
 struct RebuildCase {
@@ -210,13 +210,13 @@ TEST_F(CounterTest, DestroyedGroupIsReplacedAtTheNextInit) {
 }
 
 TEST_F(CounterTest, EachRunStartsWithFreshCounters) {
-  hud::score().init();
-  hud::score().setScore(700);
-  auto oldTimeout = hud::timeout().group();
+  hud::score(eng()).init();
+  hud::score(eng()).setScore(700);
+  auto oldTimeout = hud::timeout(eng()).group();
   makeEngine();
-  EXPECT_EQ(hud::score().getScore(), 0);
-  EXPECT_NE(hud::timeout().group(), oldTimeout);
-  EXPECT_EQ(hud::timeout().group()->parent(), eng().stage().get());
+  EXPECT_EQ(hud::score(eng()).getScore(), 0);
+  EXPECT_NE(hud::timeout(eng()).group(), oldTimeout);
+  EXPECT_EQ(hud::timeout(eng()).group()->parent(), eng().stage().get());
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class FileLevel : public WorldFixture {
     json doc = w.document();
     doc["level"] = 1;
     auto data = levels::parseLevel(doc, "file.json");
-    eng().scenes().add(scene, [row, data] { return levels::makeLevelScene(row, data); });
+    eng().scenes().add(scene, [&eng = eng(), row, data] { return levels::makeLevelScene(eng, row, data); });
     eng().scenes().gotoScene(scene);
     runUntil(0);
   }

@@ -121,16 +121,16 @@ TEST_F(Keys, ArrowsMoveTheChooserOneCardAndReturnOpensOnlyAnOpenCard) {
 }
 
 TEST_F(Keys, TheChevronsAreThePreviousAndNextButtons) {
-  writeDefaults("lastLevel=" + std::to_string(levels::kLevelCount) + "\n");
+  writeDefaults("lastLevel=" + std::to_string(levels::levelCount()) + "\n");
   start("levelsChooser");
   runUntil(400);
-  ASSERT_EQ(restingCard(), levels::kLevelCount);
+  ASSERT_EQ(restingCard(), levels::levelCount());
   const auto d = dump();
   const std::string previous = std::to_string((*named(d, "chooserPrevious"))["x"].get<double>());
   const std::string next = std::to_string((*named(d, "chooserNext"))["x"].get<double>());
   play("500 tap " + previous + " 161\n1500 tap " + next + " 161\n2500 tap " + previous + " 161\n");
   runUntil(3500);
-  EXPECT_EQ(restingCard(), levels::kLevelCount - 1);
+  EXPECT_EQ(restingCard(), levels::levelCount() - 1);
 }
 
 TEST_F(Keys, KeysAreBlockedDuringATransitionButQuitAndFullScreen) {

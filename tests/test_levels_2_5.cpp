@@ -34,7 +34,7 @@ class LevelPlay : public GameFixture {
     const auto data = levels::parseLevel(doc, "changed level" + std::to_string(n));
     const auto row = levels::catalogueRow(n);
     const std::string name = "level" + std::to_string(n);
-    eng().scenes().add(name, [row, data] { return levels::makeLevelScene(row, data); });
+    eng().scenes().add(name, [&eng = eng(), row, data] { return levels::makeLevelScene(eng, row, data); });
     eng().scenes().gotoScene(name);
     runUntil(0);
   }

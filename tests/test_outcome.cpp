@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "levels/reader/catalogue.h"
 #include "world_fixture.h"
 
 namespace {
@@ -83,15 +84,18 @@ class Outcome : public WorldFixture {
 TEST_F(Outcome, WinningRaisesTheProgressOnlyAboveWhatIsStored) {
   struct Case {
     int level;
-    const char* stored;
+    std::string stored;
     bool saves;
-  } cases[] = {{7, "lastLevel=7\n", true},
-               {3, "lastLevel=12\n", false},
-               {3, "lastLevel=41\n", true},
-               {3, "lastLevel=100\n", true},
-               {3, "lastLevel=5.5\n", true}};
+  };
+  // Past the catalogue's last level is no level.
+  const std::string past = "lastLevel=" + std::to_string(levels::levelCount() + 1) + "\n";
+  const Case cases[] = {{7, "lastLevel=7\n", true},
+                        {3, "lastLevel=12\n", false},
+                        {3, past, true},
+                        {3, "lastLevel=100\n", true},
+                        {3, "lastLevel=5.5\n", true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.stored);  // the chooser reads 41, 100 and 5.5 as 1: they hold back nothing
+    SCOPED_TRACE(c.stored);  // the chooser reads these last three as 1: they hold back nothing
     fresh();
     writeDefaults(c.stored);
     const std::string next = "level" + std::to_string(c.level + 1);
@@ -133,7 +137,7 @@ TEST_F(Outcome, WinningRaisesTheProgressOnlyAboveWhatIsStored) {
 // The catalogue's last level finishes the game: the level keeps its
 // number, the dump shows the one past it, and the save holds the last level.
 TEST_F(Outcome, WinningTheLastLevelShowsAllLevelsDoneWithOnlyTheMenuTap) {
-  const int last = levels::kLevelCount;
+  const int last = levels::levelCount();
   const std::string stored[] = {"lastLevel=" + std::to_string(last - 1) + "\n",
                                 "lastLevel=" + std::to_string(last) + "\n"};
   for (const auto& text : stored) {

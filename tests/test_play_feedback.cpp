@@ -7,6 +7,7 @@
 
 #include "display_query.h"
 #include "game_fixture.h"
+#include "levels/reader/catalogue.h"
 
 namespace {
 
@@ -189,16 +190,18 @@ TEST_F(PlayFeedback, SMutesAndUnmutesAndTheGameRemembers) {
 // The last win shows what the whole game earned, this win included.
 TEST_F(PlayFeedback, TheLastOverlayShowsTheStarsOfTheWholeGame) {
   std::ofstream(dir_ / "data" / "results") << "level1Stars=3\nlevel1Score=12000\nlevel2Stars=1\nlevel2Score=900\n";
-  std::ifstream in(std::string(GORVANTA_SOURCE_DIR) + "/levels/solutions/level40.txt");
+  const std::string last = "level" + std::to_string(levels::levelCount());
+  std::ifstream in(std::string(GORVANTA_SOURCE_DIR) + "/levels/solutions/" + last + ".txt");
   std::string script((std::istreambuf_iterator<char>(in)), {});
-  start("level40");
+  ASSERT_FALSE(script.empty()) << "the last level has a stored solution";
+  start(last);
   play(script);
   const auto outcomes = events("outcome");
   ASSERT_EQ(outcomes.size(), 1u);
   ASSERT_EQ(outcomes[0]["result"], "allLevelsDone");
   const int stars = outcomes[0]["stars"];
   std::string expected;
-  for (char c : std::to_string(4 + stars) + "/120")
+  for (char c : std::to_string(4 + stars) + "/" + std::to_string(3 * levels::levelCount()))
     expected += c == '/' ? std::string("txt_slash.png ") : std::string("txt") + c + ".png ";
   EXPECT_EQ(glyphs("starTotalText"), expected);
   EXPECT_TRUE(withImage(dump(), "stars_earned.png"));

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine_fixture.h"
+#include "levels/reader/catalogue.h"
 #include "store/property.h"
 
 namespace {
@@ -28,6 +29,8 @@ class PropertyStore : public EngineFixture {
     makeEngine(dataPath("events.jsonl"));
   }
   std::string defaultsPath() const { return dataPath("defaults"); }
+  // The store as the game opens it, for the catalogue's levels.
+  property::Store open() { return property::init(eng(), levels::levelCount()); }
   void writeDefaults(const std::string& content) { std::ofstream(defaultsPath(), std::ios::binary) << content; }
   std::string readDefaults() const {
     std::ifstream in(defaultsPath(), std::ios::binary);
@@ -90,14 +93,14 @@ TEST_F(PropertyStore, LoadsLinesByTheirEqualsSigns) {
   };
   for (const auto& c : cases) {
     writeDefaults(c.file);
-    EXPECT_EQ(asTexts(property::init()), c.table) << c.what;
+    EXPECT_EQ(asTexts(open()), c.table) << c.what;
   }
   EXPECT_TRUE(consoleLines().empty());
 }
 
 TEST_F(PropertyStore, LoadedValuesAreTextAndAddToTheTable) {
   writeDefaults("lastLevel=12\n");
-  auto store = property::init();
+  auto store = open();
   EXPECT_TRUE(store.getProperty("lastLevel").isText());
   store.setProperty("soundSettings", 0);
   writeDefaults("musicSettings=0\n");
@@ -107,7 +110,7 @@ TEST_F(PropertyStore, LoadedValuesAreTextAndAddToTheTable) {
 }
 
 TEST_F(PropertyStore, WithoutAFileDefaultsAreStoredInMemoryOnly) {
-  auto store = property::init();
+  auto store = open();
   auto level = store.getProperty("lastLevel", 1);
   EXPECT_TRUE(level.isNumber());
   EXPECT_EQ(level.asNumber(), 1.0);
@@ -121,11 +124,11 @@ TEST_F(PropertyStore, WithoutAFileDefaultsAreStoredInMemoryOnly) {
 }
 
 TEST_F(PropertyStore, SavedValuesReadBackAsText) {
-  auto store = property::init();
+  auto store = open();
   store.setProperty("musicSettings", 0);
   ASSERT_TRUE(store.SaveToFile());
   EXPECT_EQ(readDefaults(), "musicSettings=0\n");
-  auto music = property::init().getProperty("musicSettings", 1);
+  auto music = open().getProperty("musicSettings", 1);
   EXPECT_EQ(music, property::Value("0"));
   EXPECT_EQ(music.asNumber(), 0.0);
   EXPECT_EQ(saveResults(), std::vector<bool>{true});
@@ -134,7 +137,7 @@ TEST_F(PropertyStore, SavedValuesReadBackAsText) {
 
 TEST_F(PropertyStore, SaveRewritesTheWholeFile) {
   writeDefaults("old=1\nlastLevel=3\n");
-  auto store = property::init();
+  auto store = open();
   store.setProperty("old", std::nullopt);
   store.getProperty("soundSettings", 1);
   ASSERT_TRUE(store.SaveToFile());
@@ -171,29 +174,29 @@ TEST(PropertyValue, TextsReadAsNumbersTheWayReadersCompareThem) {
 }
 
 // A whole number from 1 to the count of the catalogue the store was opened
-// for; the game's own count where none is given.
+// for.
 TEST_F(PropertyStore, LastLevelReadsAsAWholeLevelNumberOfTheCatalogue) {
-  for (int count : {property::kLevelCount, property::kLevelCount + 1, 3}) {
+  for (int count : {levels::levelCount(), levels::levelCount() + 1, 3}) {
     const std::string last = std::to_string(count), past = std::to_string(count + 1);
     const std::pair<std::string, int> cases[] = {
         {"2", 2}, {"1", 1}, {last, count}, {"0", 1}, {past, 1}, {"-3", 1}, {"abc", 1}, {"2.5", 1}, {"", 1},
     };
     for (const auto& [text, level] : cases) {
       writeDefaults("lastLevel=" + text + "\n");
-      auto store = count == property::kLevelCount ? property::init() : property::init(eng(), count);
+      auto store = property::init(eng(), count);
       EXPECT_EQ(store.levelCount(), count);
       EXPECT_EQ(property::lastLevel(store), level) << '"' << text << "\" of " << count;
     }
   }
   std::filesystem::remove(defaultsPath());
-  auto fresh = property::init();
+  auto fresh = open();
   EXPECT_EQ(property::lastLevel(fresh, 7), 7) << "a missing key takes the fallback";
   EXPECT_EQ(fresh.getProperty("lastLevel").asNumber(), 7.0);
 }
 
 TEST_F(PropertyStore, UnreadableFilePrintsTheReasonAndKeepsTheTable) {
   writeDefaults("lastLevel=5\n");
-  auto store = property::init();
+  auto store = open();
   std::filesystem::remove(defaultsPath());
   store.GetFromFile();
   EXPECT_EQ(asTexts(store), (std::map<std::string, std::string>{{"lastLevel", "5"}}));
@@ -201,7 +204,7 @@ TEST_F(PropertyStore, UnreadableFilePrintsTheReasonAndKeepsTheTable) {
 
   // A folder where the file should be opens, but does not read.
   std::filesystem::create_directory(defaultsPath());
-  EXPECT_TRUE(property::init().properties().empty());
+  EXPECT_TRUE(open().properties().empty());
   EXPECT_EQ(consoleLines().back(), "err " + defaultsPath() + ": Is a directory");
 }
 
@@ -209,7 +212,7 @@ TEST_F(PropertyStore, FailedSaveLeavesTheOldFileAndSaysWhy) {
   writeDefaults("lastLevel=12\n");
   // The save's temporary cannot be made in a folder that has gone.
   const std::string gone = dataPath("gone/defaults");
-  property::Store elsewhere(gone);
+  property::Store elsewhere(gone, eng().log());
   elsewhere.setProperty("lastLevel", 13);
   EXPECT_FALSE(elsewhere.SaveToFile());
   EXPECT_EQ(consoleLines(), (std::vector<std::string>{"Error occurred",
@@ -230,7 +233,7 @@ TEST_F(PropertyStore, ASaveNeverWritesThroughAPlantedTemporary) {
   std::filesystem::create_symlink(victim, dataPath("defaults.saving"));
   std::filesystem::create_symlink(victim, dataPath("defaults.saving.1.0"));
   std::filesystem::create_directory(dataPath("defaults.saving.2.0"));
-  auto store = property::init();
+  auto store = open();
   store.setProperty("lastLevel", 13);
   ASSERT_TRUE(store.SaveToFile());
   std::ifstream in(victim);
@@ -246,7 +249,7 @@ TEST_F(PropertyStore, ASaveFileThatIsALinkIsReplacedByAFile) {
   const std::string target = dataPath("elsewhere");
   std::ofstream(target) << "lastLevel=7\n";
   std::filesystem::create_symlink(target, defaultsPath());
-  auto store = property::init();
+  auto store = open();
   EXPECT_EQ(property::lastLevel(store), 7);
   store.setProperty("musicSettings", 0);
   ASSERT_TRUE(store.SaveToFile());
@@ -278,7 +281,7 @@ TEST_F(PropertyStore, ASaveFileThatIsNoRegularFileOrTooLargeIsRefused) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(defaultsPath());
     c.make(defaultsPath());
-    auto store = property::init();
+    auto store = open();
     EXPECT_TRUE(store.properties().empty());
     EXPECT_EQ(consoleLines().back(), "err " + defaultsPath() + ": " + c.why);
     store.setProperty("lastLevel", 3);
@@ -291,11 +294,11 @@ TEST_F(PropertyStore, ASaveFileThatIsNoRegularFileOrTooLargeIsRefused) {
 // a few bytes, as on a full disk. With the signal of that limit ignored,
 // writes fail; with it left alone, the child dies in the middle of writing.
 // Returns the child's wait status.
-int saveWithFileSizeLimit(bool dieOnLimit) {
-  engine::Engine::current().log().flush();  // the child must not write the parent's lines again
+int saveWithFileSizeLimit(engine::Engine& eng, bool dieOnLimit) {
+  eng.log().flush();  // the child must not write the parent's lines again
   pid_t child = ::fork();
   if (child == 0) {
-    auto store = property::init();
+    auto store = property::init(eng, levels::levelCount());
     for (int i = 0; i < 200; ++i) store.setProperty("key" + std::to_string(i), i);
     if (!dieOnLimit) std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{64, 64};
@@ -310,7 +313,7 @@ int saveWithFileSizeLimit(bool dieOnLimit) {
 
 TEST_F(PropertyStore, SaveFailingWhileWritingLeavesTheOldFile) {
   writeDefaults("lastLevel=12\n");
-  int status = saveWithFileSizeLimit(false);
+  int status = saveWithFileSizeLimit(eng(), false);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reports the failure";
   EXPECT_EQ(readDefaults(), "lastLevel=12\n");
@@ -319,15 +322,15 @@ TEST_F(PropertyStore, SaveFailingWhileWritingLeavesTheOldFile) {
 
 TEST_F(PropertyStore, InterruptedSaveLeavesTheOldFile) {
   writeDefaults("lastLevel=12\nmusicSettings=0\n");
-  int status = saveWithFileSizeLimit(true);
+  int status = saveWithFileSizeLimit(eng(), true);
   ASSERT_TRUE(WIFSIGNALED(status));
   ASSERT_EQ(WTERMSIG(status), SIGXFSZ);
   EXPECT_EQ(readDefaults(), "lastLevel=12\nmusicSettings=0\n");
-  auto reread = property::init();
+  auto reread = open();
   EXPECT_EQ(property::lastLevel(reread), 12);
 
   // The next save goes through despite what the interrupted one left.
-  auto store = property::init();
+  auto store = open();
   store.setProperty("lastLevel", 13);
   ASSERT_TRUE(store.SaveToFile());
   EXPECT_EQ(readDefaults(), "lastLevel=13\nmusicSettings=0\n");

@@ -13,7 +13,7 @@
 #include "levels/machinery/registry.h"
 #include "rules/blast_reactions.h"
 #include "rules/common.h"
-#include "rules/level_state.h"
+#include "rules/level_context.h"
 
 namespace levels {
 
@@ -36,10 +36,11 @@ class BarrelFuse : public rules::Machine, public rules::BlastReaction {
     auto* barrel = barrel_.get();
     if (!barrel) return;
     barrel->setCollisionListener(engine::ContactPhase::Post, kKey,
-                                 [](engine::DisplayObject& self, engine::DisplayObject& other) {
-                                   if (!self.alive() || !rules::isTarget(other)) return;
+                                 [weak = level_.weak()](engine::DisplayObject& self, engine::DisplayObject& other) {
+                                   auto level = weak.lock();
+                                   if (!level || !self.alive() || !rules::isTarget(*level, other)) return;
                                    self.setCollisionListener(engine::ContactPhase::Post, kKey, {});
-                                   rules::Blast(self.x(), self.y(), &self);
+                                   rules::Blast(*level, self.x(), self.y(), &self);
                                  });
     if (spec_.spin != 0) rules::addBlastReaction(level_, this);
   }

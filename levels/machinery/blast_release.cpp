@@ -33,7 +33,7 @@ class BlastRelease : public rules::Machine, public rules::BlastReaction {
   ~BlastRelease() override { rules::removeBlastReaction(this); }
 
   void start() override {
-    if (auto game = rules::state().game.lock()) collectTagged(*game, spec_.piece, pieces_);
+    if (auto game = level_.game.lock()) collectTagged(*game, spec_.piece, pieces_);
     rules::addBlastReaction(level_, this);
   }
 

@@ -12,7 +12,7 @@
 #include "levels/machinery/machine_args.h"
 #include "levels/machinery/registry.h"
 #include "rules/common.h"
-#include "rules/level_state.h"
+#include "rules/level_context.h"
 
 namespace levels {
 
@@ -23,19 +23,14 @@ constexpr double kOffStage = -500;
 
 class Countdown : public rules::Machine {
  public:
-  Countdown(rules::LevelContext& level, int from) : level_(level), value_(from) { hud::timeout().init(value_); }
-
-  ~Countdown() override {
-    if (!engine::Engine::currentOrNull()) return;  // the run is over
-    rules::LevelState& s = rules::state();
-    s.timerX = s.timerY = kOffStage;
-    hud::timeout().init({kOffStage, kOffStage, 0});
+  Countdown(rules::LevelContext& level, int from) : level_(level), value_(from) {
+    hud::timeout(level.engine()).init(value_);
+    level.atLeave([&eng = level.engine()] { hud::timeout(eng).init({kOffStage, kOffStage, 0}); });
   }
 
   void start() override {
-    level_.after(kShowAfterMs, [] {
-      const rules::LevelState& s = rules::state();
-      hud::timeout().init({s.timerX, s.timerY, 1});
+    level_.after(kShowAfterMs, [this] {
+      hud::timeout(level_.engine()).init({level_.timerX, level_.timerY, 1});
       onTop();
     });
     tick_ = level_.every(kTickMs, [this](engine::TimerEvent&) { tick(); });
@@ -44,8 +39,8 @@ class Countdown : public rules::Machine {
  private:
   // The counter's group stands on the stage outside every scene; a scene
   // entered later (a retry of this very level, say) is put above it.
-  static void onTop() {
-    const auto& g = hud::timeout().group();
+  void onTop() {
+    const auto& g = hud::timeout(level_.engine()).group();
     if (g && g->parent()) g->parent()->toFront(g.get());
   }
 
@@ -53,10 +48,10 @@ class Countdown : public rules::Machine {
     --value_;
     if (value_ < 0) {
       level_.cancelTimer(tick_);
-      rules::retry();
+      rules::retry(level_);
       return;
     }
-    hud::timeout().setScore(value_);
+    hud::timeout(level_.engine()).setScore(value_);
     onTop();
   }
 

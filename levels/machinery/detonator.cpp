@@ -11,20 +11,22 @@
 #include "levels/machinery/machine_args.h"
 #include "levels/machinery/registry.h"
 #include "rules/common.h"
-#include "rules/level_state.h"
+#include "rules/level_context.h"
 
 namespace levels {
 
 namespace {
 class Detonator : public rules::Machine {
  public:
-  Detonator(Point topLeft, Point size) {
-    auto game = rules::state().game.lock();
+  Detonator(rules::LevelContext& level, Point topLeft, Point size) {
+    auto game = level.game.lock();
     if (!game) return;
     auto area = engine::tapArea(topLeft.x, topLeft.y, size.x, size.y, "detonator");
     area->onTouch = [](engine::TouchEvent&) { return true; };
-    area->onTap = [](engine::TapEvent&) {
-      if (!rules::state().gamePaused) rules::detonatorSettingsSelect();
+    // The level's group may outlast the level while it fades out.
+    area->onTap = [weak = level.weak()](engine::TapEvent&) {
+      auto l = weak.lock();
+      if (l && !l->gamePaused) rules::detonatorSettingsSelect(*l);
       return true;
     };
     game->insert(area);
@@ -36,7 +38,7 @@ MachineBuilder readDetonator(const MachineArgs& args) {
   Point topLeft = args.point("topLeft");
   Point size = args.point("size");
   if (size.x <= 0 || size.y <= 0) args.fail("size", "must be above 0 both ways");
-  return [=](rules::LevelContext&) { return std::make_unique<Detonator>(topLeft, size); };
+  return [=](rules::LevelContext& level) { return std::make_unique<Detonator>(level, topLeft, size); };
 }
 
 }  // namespace levels

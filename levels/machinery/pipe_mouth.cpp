@@ -11,8 +11,7 @@
 #include "levels/machinery/machine_args.h"
 #include "levels/machinery/registry.h"
 #include "rules/common.h"
-#include "rules/level_state.h"
-#include "rules/rules_module.h"
+#include "rules/level_context.h"
 
 namespace levels {
 
@@ -25,17 +24,19 @@ class PipeMouth : public rules::Machine {
     auto* object = level.object(mouth);
     if (!object) return;
     object->setCollisionListener(engine::ContactPhase::Pre, "pipeMouth",
-                                 [&level, exit](engine::DisplayObject&, engine::DisplayObject& other) {
+                                 [weak = level.weak(), exit](engine::DisplayObject&, engine::DisplayObject& other) {
                                    if (other.name != "potato" || !other.alive()) return;
                                    other.removeSelf();
-                                   rules::LevelState& s = rules::state();
+                                   auto level = weak.lock();
                                    // Under an overlay the shot ends here: the gun and
                                    // the fingers stay as the overlay holds them.
-                                   if (s.gamePaused) return;
-                                   s.touchingScreen = 0;
-                                   rules::rulesModule().countedFingers.clear();
-                                   s.holdFiring = false;
-                                   level.after(kRefireDelayMs, [exit] { rules::firePotato(exit.x, exit.y); });
+                                   if (!level || level->gamePaused) return;
+                                   level->touchingScreen = 0;
+                                   level->countedFingers.clear();
+                                   level->holdFiring = false;
+                                   level->after(kRefireDelayMs, [weak, exit] {
+                                     if (auto l = weak.lock()) rules::firePotato(*l, exit.x, exit.y);
+                                   });
                                  });
   }
 };

@@ -33,7 +33,7 @@ class Shuttle : public rules::Machine {
  public:
   Shuttle(rules::LevelContext& level, ShuttleSpec spec) : level_(level), spec_(std::move(spec)) {
     if (auto* o = level.object(spec_.object)) object_ = o->shared_from_this();
-    if (spec_.pausable) rules::state().pacer = true;
+    if (spec_.pausable) level.run().pacer = true;
   }
 
   ~Shuttle() override {
