@@ -50,11 +50,6 @@ Engine::~Engine() {
   if (g_current == this) g_current = nullptr;
 }
 
-Engine& Engine::current() {
-  if (!g_current) throw FatalError("no engine is running");
-  return *g_current;
-}
-
 Engine* Engine::currentOrNull() { return g_current; }
 
 std::string Engine::documentPath(const std::string& file) const {

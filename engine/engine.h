@@ -1,6 +1,7 @@
 // The platform as the game sees it: one Engine per run, holding the clock,
 // timers, tweens, physics world, audio, input, scene manager, event log and
-// the stage. Game modules reach it through Engine::current().
+// the stage. Whoever acts on the game is given its engine (the start-up
+// hands it to the screens, a level scene to its level and rules).
 #pragma once
 
 #include <functional>
@@ -45,8 +46,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of the running game; there is one at a time.
-  static Engine& current();
+  // The engine of the running game, or null: only for what has no engine
+  // to be given (a console line, a sprite joining its engine's animation).
   static Engine* currentOrNull();
 
   Clock& clock() { return clock_; }

@@ -125,8 +125,4 @@ Counter& timeout(engine::Engine& eng) {
   return m.counter;
 }
 
-Counter& score() { return score(engine::Engine::current()); }
-Counter& shots() { return shots(engine::Engine::current()); }
-Counter& timeout() { return timeout(engine::Engine::current()); }
-
 }  // namespace hud

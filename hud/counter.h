@@ -59,10 +59,5 @@ class Counter {
 Counter& score(engine::Engine& eng);
 Counter& shots(engine::Engine& eng);
 Counter& timeout(engine::Engine& eng);
-// The same in the engine now running; only the soak test still asks so,
-// the game passes its engine.
-Counter& score();
-Counter& shots();
-Counter& timeout();
 
 }  // namespace hud

@@ -85,8 +85,4 @@ void giveBody(engine::Physics& world, const engine::ObjectPtr& object, const Obj
   if (spec.body->angularVelocity != 0) body.setAngularVelocityDegrees(spec.body->angularVelocity);
 }
 
-void giveBody(const engine::ObjectPtr& object, const ObjectSpec& spec) {
-  giveBody(engine::Engine::current().physics(), object, spec);
-}
-
 }  // namespace levels

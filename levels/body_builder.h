@@ -13,7 +13,5 @@ engine::ObjectPtr makeObject(const ObjectSpec& spec);
 // Gives the object the entry's body in the world; every part takes the same
 // constants.
 void giveBody(engine::Physics& world, const engine::ObjectPtr& object, const ObjectSpec& spec);
-// The same in the world of the engine now running.
-void giveBody(const engine::ObjectPtr& object, const ObjectSpec& spec);
 
 }  // namespace levels

@@ -170,10 +170,4 @@ std::unique_ptr<engine::Scene> makeLevelScene(engine::Engine& eng, const Catalog
   return std::make_unique<LevelScene>(eng, row, std::move(data));
 }
 
-std::unique_ptr<engine::Scene> makeLevelScene(int level) { return makeLevelScene(engine::Engine::current(), level); }
-
-std::unique_ptr<engine::Scene> makeLevelScene(const CatalogueRow& row, LevelData data) {
-  return makeLevelScene(engine::Engine::current(), row, std::move(data));
-}
-
 }  // namespace levels

@@ -55,8 +55,5 @@ class LevelScene : public engine::Scene {
 
 std::unique_ptr<engine::Scene> makeLevelScene(engine::Engine& eng, int level);
 std::unique_ptr<engine::Scene> makeLevelScene(engine::Engine& eng, const CatalogueRow& row, LevelData data);
-// The same in the engine now running.
-std::unique_ptr<engine::Scene> makeLevelScene(int level);
-std::unique_ptr<engine::Scene> makeLevelScene(const CatalogueRow& row, LevelData data);
 
 }  // namespace levels

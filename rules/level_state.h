@@ -87,11 +87,6 @@ struct LevelState {
   Outcome outcomeShown = Outcome::None;
 };
 
-// The state of the level now played in the engine now running; between
-// levels an idle state that no rule acts on. Only the soak test still asks
-// so: the game passes the level it plays to whatever acts on it.
-LevelState& state();
-
 // The ids of the objects that shared rules look for in any level that has
 // them; the level data gives these ids to one object each.
 namespace ids {

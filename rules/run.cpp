@@ -6,7 +6,7 @@
 
 namespace rules {
 
-Run::Run() : idle(std::make_unique<LevelState>()) {}
+Run::Run() = default;
 
 void Run::load(engine::Engine& eng) {
   loaded = true;

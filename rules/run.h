@@ -42,8 +42,6 @@ struct Run {
   int levelCount = 0;
   // The level now played; expired between levels.
   std::weak_ptr<LevelContext> level;
-  // What rules::state() answers between levels (rules/level_state.h).
-  std::unique_ptr<LevelState> idle;
 };
 
 Run& run(engine::Engine& eng);

@@ -201,9 +201,9 @@ class BrokenLevel : public GameFixture {};
 TEST_F(BrokenLevel, GivesWayToTheMainMenu) {
   start();
   runUntil(50);
-  eng().scenes().add("broken", [] {
+  eng().scenes().add("broken", [this] {
     auto data = levels::parseLevel(world(R"({"type": "blob"})"), "broken.json");
-    return levels::makeLevelScene(levels::catalogueRow(1), data);
+    return levels::makeLevelScene(eng(), levels::catalogueRow(1), data);
   });
   eng().scenes().gotoScene("broken");
   runUntil(100);

@@ -17,8 +17,9 @@
 #include "hud/counter.h"
 #include "levels/reader/catalogue.h"
 #include "levels/reader/data_files.h"
+#include "rules/level_context.h"
 #include "rules/level_state.h"
-#include "rules/rules_module.h"
+#include "rules/run.h"
 
 namespace {
 
@@ -140,7 +141,9 @@ class Soak : public GameFixture {
     }
     if (scene.rfind("level", 0) != 0) return;
     reentering_ = false;
-    const rules::LevelState& s = rules::state();
+    const auto level = rules::run(eng()).level.lock();
+    if (!level) return;
+    const rules::LevelState& s = *level;
     const auto* power = s.arrowPower.get();
     const auto* outline = s.arrowOutline.get();
     if (!power || !outline) return;
@@ -151,14 +154,14 @@ class Soak : public GameFixture {
       ++tally.visitsByLevel[s.currentLevel];
     }
     const double t = eng().now();
-    ASSERT_GE(hud::shots().getScore(), 0) << "at " << t;
+    ASSERT_GE(hud::shots(eng()).getScore(), 0) << "at " << t;
     ASSERT_GE(s.gameScore, lastScore_) << "at " << t;
     lastScore_ = s.gameScore;
     ASSERT_DOUBLE_EQ(s.power, 3 * power->width() / art::kArrowPower.width) << "at " << t;
     ASSERT_EQ(power->rotation(), outline->rotation()) << "at " << t;
     ASSERT_EQ(s.angle, power->rotation()) << "at " << t;
     ASSERT_GE(s.touchingScreen, 0) << "at " << t;
-    if (rules::rulesModule().outcomeShown != rules::Outcome::None) {
+    if (s.outcomeShown != rules::Outcome::None) {
       ASSERT_TRUE(s.holdFiring) << "at " << t;
       ASSERT_TRUE(s.gamePaused) << "at " << t;
     }

@@ -151,7 +151,8 @@ class WorldFixture : public GameFixture {
   void add(const world::World& w) {
     auto row = w.row;
     auto data = levels::parseLevel(w.document(), "world");
-    eng().scenes().add("level" + std::to_string(row.level), [row, data] { return levels::makeLevelScene(row, data); });
+    eng().scenes().add("level" + std::to_string(row.level),
+                       [&eng = eng(), row, data] { return levels::makeLevelScene(eng, row, data); });
   }
 
   // Like GameFixture::start, with a background for every level.

@@ -22,14 +22,8 @@ struct CatalogueRow {
   Point spawn, arrow;
   std::optional<Point> gun;  // none: the gun is part of the background
   Point score, shotsCounter;
-  std::optional<Point> timer;  // the countdown counter's place, level 28 only
+  std::optional<Point> timer;  // the countdown counter's place, for a level with one
 };
-
-// The shipped catalogue's row count, for the code that still counts levels
-// at compile time (the chooser, the benches, some tests); everything else,
-// the reader included, asks levelCount(). It goes when the last of those
-// asks levelCount() too.
-inline constexpr int kLevelCount = 40;
 
 // The highest level number a level file may give itself.
 inline constexpr int kMaxLevelNumber = 9999;
