@@ -47,15 +47,6 @@ class FileLevel : public WorldFixture {
     eng().scenes().gotoScene(scene);
     runUntil(0);
   }
-  json untilOutcome(double limit) {
-    while (eng().now() <= limit) {
-      runUntil(eng().now() + 200);
-      auto o = events("outcome");
-      if (!o.empty()) return o[0];
-    }
-    ADD_FAILURE() << "no outcome by " << limit;
-    return json::object();
-  }
   std::string lastScene() { return events("scene").back()["name"]; }
 };
 

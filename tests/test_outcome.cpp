@@ -49,16 +49,6 @@ class Outcome : public WorldFixture {
     TearDown();
     SetUp();
   }
-  // Plays until the first outcome overlay shows; returns its event.
-  json untilOutcome(double limit) {
-    while (eng().now() <= limit) {
-      runUntil(eng().now() + 200);
-      auto o = events("outcome");
-      if (!o.empty()) return o[0];
-    }
-    ADD_FAILURE() << "no outcome by " << limit;
-    return json::object();
-  }
   // The last n scenes entered, as "name/effect".
   std::vector<std::string> lastScenes(size_t n) {
     auto all = scenes();

@@ -166,6 +166,18 @@ class WorldFixture : public GameFixture {
     session_ = std::make_unique<engine::HeadlessSession>(o, app::gameHooks());
   }
 
+  // Plays until the first outcome overlay shows (at most until limit);
+  // returns its event.
+  nlohmann::json untilOutcome(double limit) {
+    while (eng().now() <= limit) {
+      runUntil(eng().now() + 200);
+      auto o = events("outcome");
+      if (!o.empty()) return o[0];
+    }
+    ADD_FAILURE() << "no outcome by " << limit;
+    return nlohmann::json::object();
+  }
+
   // Runs frame by frame up to ms, handing each frame's dump to fn.
   void eachFrameUntil(double ms, const std::function<void(const world::ordered_json&)>& fn) {
     while (eng().now() <= ms + 1e-6) {
