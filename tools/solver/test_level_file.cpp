@@ -13,39 +13,13 @@
 #include <vector>
 
 #include "solution_file.h"
+#include "test_programs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kFixture = std::string(GORVANTA_SOURCE_DIR) + "/tests/fixtures/level41.json";
-
-// Runs a program with its arguments, no shell between; its exit status and
-// its standard output (with its standard error when asked).
-std::pair<int, std::string> runProgram(std::vector<std::string> argv, bool withErrors = false) {
-  int out[2];
-  if (::pipe(out) != 0) return {-1, ""};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(out[1], 1);
-    if (withErrors) ::dup2(out[1], 2);
-    ::close(out[0]);
-    ::close(out[1]);
-    std::vector<char*> raw;
-    for (auto& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    ::execv(raw[0], raw.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
-}
 
 class LevelFileSolver : public ::testing::Test {
  protected:
@@ -61,7 +35,7 @@ TEST_F(LevelFileSolver, ProvesTheFixtureLevelWinnableAndTheGameWinsItWithTheSolu
   // Beside a copy of the file by default, named after it.
   const fs::path level = dir_ / "level41.json";
   fs::copy_file(kFixture, level);
-  auto [status, said] = runProgram({GORVANTA_SOLVER, "--level-file", level.string(), "--jobs", "2"});
+  auto [status, said] = solver_test::runProgram({GORVANTA_SOLVER, "--level-file", level.string(), "--jobs", "2"});
   ASSERT_EQ(status, 0) << said;
   const fs::path solution = dir_ / "level41.solution.txt";
   EXPECT_NE(said.find("level 41: won with"), std::string::npos) << said;
@@ -73,8 +47,9 @@ TEST_F(LevelFileSolver, ProvesTheFixtureLevelWinnableAndTheGameWinsItWithTheSolu
   EXPECT_LE(shots.size(), 3u) << "within the frame's three shots";
   EXPECT_NE(text.str().find("# Level 41:"), std::string::npos) << text.str();
 
-  auto [played, events] = runProgram({GORVANTA_BINARY, "--headless", "--data-dir", (dir_ / "data").string(),
-                                      "--level-file", level.string(), "--script", solution.string(), "--events", "-"});
+  auto [played, events] =
+      solver_test::runProgram({GORVANTA_BINARY, "--headless", "--data-dir", (dir_ / "data").string(), "--level-file",
+                               level.string(), "--script", solution.string(), "--events", "-"});
   ASSERT_EQ(played, 0) << events;
   int fired = 0;
   bool won = false;
@@ -96,7 +71,7 @@ TEST_F(LevelFileSolver, ProvesTheFixtureLevelWinnableAndTheGameWinsItWithTheSolu
 
 TEST_F(LevelFileSolver, RefusesAFaultyFileNamingTheFault) {
   std::ofstream(dir_ / "bad.json") << R"({"level": 41, "frame": {"shots": 0}, "objects": []})";
-  auto [status, said] = runProgram(
+  auto [status, said] = solver_test::runProgram(
       {"/bin/sh", "-c", std::string(GORVANTA_SOLVER) + " --level-file " + (dir_ / "bad.json").string() + " 2>&1"});
   EXPECT_EQ(status, 2) << said;
   EXPECT_NE(said.find(R"(bad.json: frame: field "shots": must be a whole number from 1 to 99)"), std::string::npos)

@@ -12,14 +12,13 @@
 #include "playout.h"
 #include "session_player.h"
 #include "solution_file.h"
+#include "test_programs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path scratch(const std::string& what) {
-  return solver::scratchRoot() / ("gorvanta-par-test-" + std::to_string(::getpid()) + "-" + what);
-}
+fs::path scratch(const std::string& what) { return solver_test::scratch("par-test", what); }
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path);
@@ -35,30 +34,17 @@ std::pair<int, std::string> parOnly(int level, const std::string& text, const st
   fs::create_directories(dir);
   const fs::path file = dir / "solution.txt";
   std::ofstream(file) << text;
-  const std::string cmd = std::string(GORVANTA_SOLVER) + " --level " + std::to_string(level) +
-                          " --par-only --jobs 1 --out " + file.string() + " >/dev/null 2>&1";
-  const int status = std::system(cmd.c_str());
+  const int status = solver_test::runProgram({GORVANTA_SOLVER, "--level", std::to_string(level), "--par-only", "--jobs",
+                                              "1", "--out", file.string()})
+                         .first;
   std::string after = readFile(file);
   fs::remove_all(dir);
-  return {WEXITSTATUS(status), after};
+  return {status, after};
 }
 
 // What a game process makes of a solution file played as it is.
 solver::Playout replay(int level, const std::string& text) {
-  const fs::path dir = scratch("replay");
-  fs::create_directories(dir);
-  std::ofstream(dir / "solution.txt") << text;
-  const std::string cmd = std::string(GORVANTA_BINARY) + " --headless --scene level" + std::to_string(level) +
-                          " --data-dir " + (dir / "data").string() + " --script " + (dir / "solution.txt").string() +
-                          " --events - 2>/dev/null";
-  std::string log;
-  if (FILE* pipe = popen(cmd.c_str(), "r")) {
-    char buf[65536];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) log.append(buf, n);
-    pclose(pipe);
-  }
-  fs::remove_all(dir);
-  return solver::readPlayout(log, level);
+  return solver::readPlayout(solver_test::playSolution("par-test", level, text), level);
 }
 
 // Level 1: a low, weak shot lands short of every figure; a steep strong one

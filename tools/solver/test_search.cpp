@@ -14,33 +14,14 @@
 #include "playout.h"
 #include "session_player.h"
 #include "solution_file.h"
+#include "test_programs.h"
 #include "worker_pool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path scratch(const std::string& what) {
-  return solver::scratchRoot() / ("gorvanta-search-test-" + std::to_string(::getpid()) + "-" + what);
-}
-
-// The event log of the game playing a solution file as it is.
-std::string playFile(int level, const std::string& text) {
-  const fs::path dir = scratch("replay");
-  fs::create_directories(dir);
-  std::ofstream(dir / "solution.txt") << text;
-  const std::string cmd = std::string(GORVANTA_BINARY) + " --headless --scene level" + std::to_string(level) +
-                          " --data-dir " + (dir / "data").string() + " --script " + (dir / "solution.txt").string() +
-                          " --events - 2>/dev/null";
-  std::string log;
-  if (FILE* pipe = popen(cmd.c_str(), "r")) {
-    char buf[65536];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) log.append(buf, n);
-    pclose(pipe);
-  }
-  fs::remove_all(dir);
-  return log;
-}
+fs::path scratch(const std::string& what) { return solver_test::scratch("search-test", what); }
 
 struct Solved {
   solver::SearchResult search;
@@ -59,7 +40,7 @@ Solved solve(int level) {
   }
   if (!s.search.solution) return s;
   const std::string file = solver::solutionFile(level, s.search);
-  s.replay = solver::readPlayout(playFile(level, file), level);
+  s.replay = solver::readPlayout(solver_test::playSolution("search-test", level, file), level);
   s.par = solver::readPar(file);
   return s;
 }
