@@ -4,7 +4,7 @@
 // level is not won or the progress is lost.
 //   node browser.mjs [build-web folder]
 import path from 'node:path';
-import { Events, fail, launch, litShare, serve, stagePoint, tap, touchDrag, touchTap } from './page_driver.mjs';
+import { Events, fail, launch, litShare, mouseDrag, serve, tap, touchDrag, touchTap } from './page_driver.mjs';
 
 const folder = path.resolve(process.argv[2] || path.join(import.meta.dirname, '../../build-web'));
 
@@ -37,12 +37,7 @@ async function main() {
     await tap(page, 240, 160);
     await events.wait('scene', (e) => e.name === 'level1', 10000);
     await page.waitForTimeout(1000);
-    const from = await stagePoint(page, 240, 200), to = await stagePoint(page, 198.3, 51);
-    await page.mouse.move(from.x, from.y);
-    await page.mouse.down();
-    await page.mouse.move(from.x, from.y + 1);
-    await page.mouse.move(to.x, to.y, { steps: 12 });
-    await page.mouse.up();
+    await mouseDrag(page, [240, 200], [198.3, 51]);
     const fire = await events.wait('fire', () => true, 5000);
     const outcome = await events.wait('outcome', (e) => e.level === 1, 20000).catch(() => null);
     if (!outcome || outcome.result !== 'won')

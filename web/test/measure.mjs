@@ -5,7 +5,7 @@
 //   node measure.mjs [build-web folder] [level]
 import fs from 'node:fs';
 import path from 'node:path';
-import { Events, launch, serve, stagePoint } from './page_driver.mjs';
+import { Events, launch, mouseDrag, serve } from './page_driver.mjs';
 
 const folder = path.resolve(process.argv[2] || path.join(import.meta.dirname, '../../build-web'));
 const level = Number(process.argv[3] || 37);
@@ -40,11 +40,7 @@ try {
   await events.wait('scene', (e) => e.name === `level${level}`, 10000);
   await page.waitForTimeout(2000);
   const rest = await sample(page, cdp, 5000);
-  const from = await stagePoint(page, 240, 200), to = await stagePoint(page, 200, 80);
-  await page.mouse.move(from.x, from.y);
-  await page.mouse.down();
-  await page.mouse.move(to.x, to.y, { steps: 10 });
-  await page.mouse.up();
+  await mouseDrag(page, [240, 200], [200, 80], 10);
   const play = await sample(page, cdp, 5000);
   const size = (f) => fs.statSync(path.join(folder, f)).size;
   console.log(JSON.stringify({ firstFrameMs: firstFrame, level, rest, play,

@@ -84,6 +84,13 @@ export async function stagePoint(page, x, y) {
   return { x: box.x + (x * box.width) / kStage.width, y: box.y + (y * box.height) / kStage.height };
 }
 
+// Resolves once the page has drawn two more frames: the game has then run
+// a frame since the last input, so each input reaches it as its own sample
+// (the browser merges moves that arrive within one frame).
+export function nextFrames(page) {
+  return page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
+}
+
 export async function tap(page, x, y) {
   const p = await stagePoint(page, x, y);
   await page.mouse.click(p.x, p.y);
@@ -101,11 +108,28 @@ export async function touchTap(cdp, page, x, y) {
   await touch(cdp, 'touchEnd', []);
 }
 
+// A drag that starts with a one-pixel move, as a hand does: the game's first
+// move sample only sets where the drag measures from, so the straight steps
+// after it are all applied.
+export async function mouseDrag(page, from, to, steps = 12) {
+  const a = await stagePoint(page, ...from), b = await stagePoint(page, ...to);
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down();
+  await nextFrames(page);
+  await page.mouse.move(a.x, a.y + 1);
+  await nextFrames(page);
+  for (let i = 1; i <= steps; ++i) {
+    await page.mouse.move(a.x + ((b.x - a.x) * i) / steps, a.y + ((b.y - a.y) * i) / steps);
+    await nextFrames(page);
+  }
+  await page.mouse.up();
+}
+
 export async function touchDrag(cdp, page, from, to, steps = 12) {
   const a = await stagePoint(page, ...from), b = await stagePoint(page, ...to);
   await touch(cdp, 'touchStart', [a]);
   for (let i = 1; i <= steps; ++i) {
-    await page.waitForTimeout(16);
+    await nextFrames(page);
     await touch(cdp, 'touchMove', [{ x: a.x + ((b.x - a.x) * i) / steps, y: a.y + ((b.y - a.y) * i) / steps }]);
   }
   await touch(cdp, 'touchEnd', []);
