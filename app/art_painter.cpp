@@ -38,9 +38,13 @@ std::string findPainter() {
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   std::string looked;
   if (!ec) {
-    const fs::path beside = exe.parent_path() / kPainterName;
-    if (runnable(beside)) return beside.string();
-    looked = beside.string();
+    // In the build tree it stands beside the game; installed, the game is
+    // bin/gorvanta and the painter libexec/gorvanta/gorvanta-assetgen.
+    for (const fs::path& p :
+         {exe.parent_path() / kPainterName, exe.parent_path().parent_path() / "libexec" / "gorvanta" / kPainterName}) {
+      if (runnable(p)) return p.string();
+      looked += (looked.empty() ? "" : " or ") + p.string();
+    }
   }
 #ifdef GORVANTA_BUILD_PAINTER
   if (runnable(GORVANTA_BUILD_PAINTER)) return GORVANTA_BUILD_PAINTER;

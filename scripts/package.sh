@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the game and makes an installable .deb of it in build/package/:
-# the binary in /usr/bin, its assets and data in /usr/share/gorvanta, a
-# desktop entry and an icon. With "test", it then unpacks the package into
+# the binary in /usr/bin, its assets and data in /usr/share/gorvanta, the
+# painter of levels played from a file in /usr/libexec/gorvanta, a desktop
+# entry and an icon. With "test", it then unpacks the package into
 # a temporary root and plays level 1 headless from there.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
-GORVANTA_TARGETS="gorvanta" bash "$root/scripts/build.sh" build
+GORVANTA_TARGETS="gorvanta gorvanta-assetgen" bash "$root/scripts/build.sh" build
 rm -rf "$root/build/package"
 (cd "$root/build" && cpack -G DEB >/dev/null)
 deb="$(ls "$root"/build/package/gorvanta_*.deb)"
@@ -16,7 +17,7 @@ echo "$deb"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -x "$deb" "$tmp"
-for f in usr/bin/gorvanta usr/share/applications/gorvanta.desktop usr/share/icons/hicolor/256x256/apps/gorvanta.png \
+for f in usr/bin/gorvanta usr/libexec/gorvanta/gorvanta-assetgen usr/share/applications/gorvanta.desktop usr/share/icons/hicolor/256x256/apps/gorvanta.png \
   usr/share/gorvanta/assets/main_menu_iphone.png usr/share/gorvanta/data/levels/level1.json; do
   [ -e "$tmp/$f" ] || { echo "package: $f is missing" >&2; exit 1; }
 done
@@ -37,4 +38,15 @@ if "$tmp/usr/bin/gorvanta" --headless --scene level1 --until 500 2>"$tmp/err.txt
   exit 1
 fi
 grep -q "grass.png" "$tmp/err.txt" || { cat "$tmp/err.txt" >&2; exit 1; }
-echo "package: unpacked into a temporary root; from there level 1 is won headless, with the installed data and assets"
+# A level played from a file is painted by the installed painter: the
+# game plays it, and a painter that fails in its place is the one called.
+level="$tmp/level.json"
+cp "$root/tests/fixtures/level41.json" "$level"
+"$tmp/usr/bin/gorvanta" --headless --level-file "$level" --until 500 --events - |
+  grep -q '"event":"levelFile","action":"load"' || { echo "package: a level file does not play installed" >&2; exit 1; }
+painter="$tmp/usr/libexec/gorvanta/gorvanta-assetgen"
+printf '#!/bin/sh\ntouch "%s.called"\nexit 1\n' "$painter" >"$painter"
+"$tmp/usr/bin/gorvanta" --headless --level-file "$level" --until 500 >/dev/null 2>&1 || true
+[ -e "$painter.called" ] || { echo "package: the game paints a level file with a painter from elsewhere" >&2; exit 1; }
+echo "package: unpacked into a temporary root; from there level 1 is won headless, with the installed data and" \
+  "assets, and a level file is painted by the installed painter"
