@@ -227,8 +227,6 @@ void Renderer::draw(const GroupPtr& stage) {
                       static_cast<int>(std::lround(kStageHeight * v.scaleY))};
   if (clip_[0] != clip.x || clip_[1] != clip.y || clip_[2] != clip.w || clip_[3] != clip.h) wholeFrame_ = true;
   clip_[0] = clip.x, clip_[1] = clip.y, clip_[2] = clip.w, clip_[3] = clip.h;
-  // The bars beside a stage kept in shape.
-  constexpr Uint8 kBar[3] = {14, 16, 22};
   if (soft_ && !wholeFrame_) {
     soft_->clip(&clip);
   } else if (soft_) {
@@ -238,14 +236,11 @@ void Renderer::draw(const GroupPtr& stage) {
                               {0, bottom, outW_, outH_ - bottom},
                               {0, clip.y, clip.x, clip.h},
                               {right, clip.y, outW_ - right, clip.h}};
-    for (const SDL_Rect& bar : bars) soft_->fill(&bar, kBar[0], kBar[1], kBar[2]);
+    for (const SDL_Rect& bar : bars) soft_->fill(&bar, kBarColor[0], kBarColor[1], kBarColor[2]);
     soft_->clip(&clip);
-  } else {
-    SDL_SetRenderDrawColor(renderer_, kBar[0], kBar[1], kBar[2], 255);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
-    SDL_RenderSetClipRect(renderer_, &clip);
   }
+  // Through SDL's renderer the bars are filled in drawStage, once it is
+  // known that the frame is to be drawn at all.
   Affine toOutput;
   toOutput.a = v.scaleX;
   toOutput.d = v.scaleY;
@@ -270,6 +265,9 @@ void Renderer::cover(const std::string& file) {
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(renderer_, tex, nullptr, nullptr);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  // The stage drawn next is drawn all over this.
+  unchanged_ = false;
+  wholeFrame_ = true;
 }
 
 void Renderer::preloadTree(const DisplayObject& o, double texScale, int& loaded) {
@@ -319,6 +317,7 @@ std::string Renderer::pixels() const {
 void Renderer::present() {
   if (!window_) return;
   if (!soft_) {
+    if (unchanged_) return;
     SDL_RenderPresent(renderer_);
     return;
   }

@@ -206,6 +206,22 @@ void Renderer::drawStage(const DisplayObject& stage, const Affine& toOutput, dou
   collect(stage, toOutput, 1.0);
   const bool layer = chooseLayer(texScale);
   const SDL_Rect clip{clip_[0], clip_[1], clip_[2], clip_[3]};
+  // Through SDL's renderer a frame just like the one before is neither
+  // drawn nor shown: the window still shows it, and a page at rest costs
+  // next to nothing.
+  const bool same = !wholeFrame_ && items_ == previous_;
+  if (same) stats_.unchanged++;
+  unchanged_ = same && !soft_;
+  if (unchanged_) {
+    stats_.frames++;
+    return;
+  }
+  if (!soft_) {
+    SDL_SetRenderDrawColor(renderer_, kBarColor[0], kBarColor[1], kBarColor[2], 255);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetClipRect(renderer_, &clip);
+  }
   // In software the output still shows the frame before, unless it is
   // drawn all over: only where that frame's items and this one's differ is
   // it drawn again.

@@ -14,7 +14,8 @@
 // With a graphics card SDL's renderer draws. Without one (the offscreen
 // pictures, or a window SDL can give only a software renderer) the
 // SoftPainter draws on a surface in memory, and a frame is drawn, and shown,
-// only where it differs from the frame before.
+// only where it differs from the frame before. Through SDL's renderer a
+// frame that does not differ at all is neither drawn nor shown.
 #pragma once
 
 #include <SDL_rect.h>
@@ -40,6 +41,9 @@ struct SDL_Surface;
 struct SDL_Vertex;
 
 namespace engine {
+
+// The bars beside a stage kept in shape.
+inline constexpr Uint8 kBarColor[3] = {14, 16, 22};
 
 class Renderer {
  public:
@@ -68,9 +72,10 @@ class Renderer {
   // The next frame is drawn and shown all over (the window was uncovered).
   void invalidate() { wholeFrame_ = true; }
   // What the frames drawn so far cost: objects drawn from the layer and
-  // one by one, and how often the layer itself was drawn.
+  // one by one, how often the layer itself was drawn, and how many frames
+  // were just like the one before (through SDL's renderer, not drawn).
   struct Stats {
-    int64_t frames = 0, layered = 0, drawn = 0, layerRedraws = 0;
+    int64_t frames = 0, layered = 0, drawn = 0, layerRedraws = 0, unchanged = 0;
   };
   const Stats& stats() const { return stats_; }
   // Offscreen only: the pixels drawn last, row after row (ARGB words).
@@ -128,6 +133,7 @@ class Renderer {
 
   bool staticLayer_ = true;
   bool wholeFrame_ = true;  // the next frame is drawn all over
+  bool unchanged_ = false;  // the frame drawn last is the one before: nothing to show
   std::vector<DrawItem> items_, previous_;
   std::vector<int> stillFor_, stillBefore_;  // frames each item (this frame, the last) has stood as it is
   std::vector<DrawItem> layered_;            // what the layer shows
