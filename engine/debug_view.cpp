@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/debug_font.h"
+#include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/sprite.h"
 
@@ -64,6 +65,41 @@ std::string tagOf(const Body& body) {
   return o->id.empty() ? o->name : o->id;
 }
 
+bool overlap(const Bounds& a, const Bounds& b) {
+  return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
+// Where a label of the given width goes, wanted at (left, top): kept on the
+// stage, and clear of the labels placed so far one line down or up, the
+// line it took last time first; with no line clear, where it was wanted.
+// Its line is kept in slot.
+Bounds placeLabel(std::vector<Bounds>& placed, double left, double top, double width, int& slot) {
+  constexpr int kLines = 3;  // how far up and down a label may move
+  left = std::clamp(left, 0.0, kStageWidth - width);
+  auto at = [&](int line) {
+    const double y = std::clamp(top + line * kLetterHeight, 0.0, kStageHeight - kLetterHeight);
+    return Bounds{left, y, left + width, y + kLetterHeight, false};
+  };
+  auto clear = [&](const Bounds& box) {
+    return std::none_of(placed.begin(), placed.end(), [&box](const Bounds& p) { return overlap(box, p); });
+  };
+  Bounds box = at(slot);
+  if (!clear(box)) {
+    slot = 0;
+    box = at(0);
+    for (int step = 1; step <= kLines && !clear(box); ++step) {
+      for (int line : {step, -step}) {
+        box = at(line);
+        slot = line;
+        if (clear(box)) break;
+      }
+    }
+    if (!clear(box)) slot = 0, box = at(0);
+  }
+  placed.push_back(box);
+  return box;
+}
+
 GroupPtr layer(Group& parent, const std::string& name) {
   auto g = Group::create();
   g->name = name;
@@ -77,6 +113,7 @@ struct DebugView::Outline {
   std::shared_ptr<Lines> lines;
   GroupPtr label;
   std::string text;
+  int slot = 0;  // the line its label took, up or down from the body
   bool sensor = false;
   bool seen = false;
 };
@@ -136,15 +173,16 @@ void DebugView::update(const Physics& physics, Group& stage) {
     stage.insert(overlay_);
   else if (stage.children().back() != overlay_)
     stage.toFront(overlay_.get());
+  updateMarks();
   updateBodies(physics);
   updateJoints(physics);
-  updateMarks();
 }
 
 void DebugView::updateBodies(const Physics& physics) {
   auto* outlines = static_cast<Group*>(overlay_->child(0).get());
   auto* labels = static_cast<Group*>(overlay_->child(3).get());
   for (auto& [serial, o] : outlines_) o->seen = false;
+  std::vector<Bounds> placed = markLabels_;
   physics.forEachBody([&](const Body& body) {
     std::unique_ptr<Outline>& o = outlines_[body.serial()];
     if (!o) {
@@ -171,8 +209,12 @@ void DebugView::updateBodies(const Physics& physics) {
       o->label = label(text);
       labels->insert(o->label);
     }
-    // Centred on the body's origin, upright whatever its turn.
-    o->label->setPosition(std::round(x - labelWidth(text) / 2), std::round(y - kLetterHeight / 2));
+    // Centred on the body's origin, upright whatever its turn, unless
+    // another label is there.
+    if (text.empty()) return;
+    const Bounds box = placeLabel(placed, std::round(x - labelWidth(text) / 2), std::round(y - kLetterHeight / 2),
+                                  labelWidth(text), o->slot);
+    o->label->setPosition(box.xMin, box.yMin);
   });
   for (auto it = outlines_.begin(); it != outlines_.end();) {
     if (it->second->seen) {
@@ -225,21 +267,14 @@ void DebugView::updateMarks() {
   crosses->color = kMark;
   markGroup_->insert(crosses);
   // Marks close together (a spawn point at the gun's pivot) have their
-  // labels one under the other.
-  std::vector<Bounds> placed;
+  // labels one above the other; the bodies' labels keep clear of them.
+  markLabels_.clear();
   for (const DebugMark& m : marks_) {
     crosses->add(m.x - kMarkArm, m.y - kMarkArm, m.x + kMarkArm, m.y + kMarkArm);
     crosses->add(m.x - kMarkArm, m.y + kMarkArm, m.x + kMarkArm, m.y - kMarkArm);
-    Bounds box;
-    const double left = std::round(m.x + kMarkArm + 2);
-    for (double top = std::round(m.y - kLetterHeight / 2);; top += kLetterHeight) {
-      box = Bounds{left, top, left + labelWidth(m.label), top + kLetterHeight, false};
-      const bool clear = std::none_of(placed.begin(), placed.end(), [&box](const Bounds& p) {
-        return box.xMin < p.xMax && p.xMin < box.xMax && box.yMin < p.yMax && p.yMin < box.yMax;
-      });
-      if (clear) break;
-    }
-    placed.push_back(box);
+    int slot = 0;
+    const Bounds box = placeLabel(markLabels_, std::round(m.x + kMarkArm + 2), std::round(m.y - kLetterHeight / 2),
+                                  labelWidth(m.label), slot);
     auto text = label(m.label);
     text->setPosition(box.xMin, box.yMin);
     markGroup_->insert(text);

@@ -69,6 +69,7 @@ class DebugView {
   std::vector<DebugMark> marks_;
   bool marksChanged_ = true;
   GroupPtr markGroup_;
+  std::vector<Bounds> markLabels_;  // where the marks' labels stand
 };
 
 }  // namespace engine

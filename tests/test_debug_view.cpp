@@ -6,9 +6,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "display_query.h"
+#include "engine/debug_font.h"
+#include "engine/debug_view.h"
 #include "engine/internal/renderer.h"
 #include "engine_fixture.h"
 #include "level_fixture.h"
@@ -299,6 +302,43 @@ TEST_F(DebugViewOnLevels, TheViewShowsOverALevelInScreenshotsOnlyWhileOn) {
   }
   EXPECT_GT(checked, 3);
   EXPECT_GT(turned, 0);
+}
+
+// On a crowded level (a row of dynamite, walls at the stage's edges) every
+// label is read whole: none covers another, and none runs off the stage.
+TEST_F(DebugViewOnLevels, LabelsOnACrowdedLevelStayClearOfEachOtherAndOnTheStage) {
+  start("level40");
+  play("500 key F3\n");
+  runUntil(2000);
+  const engine::DisplayObject* overlay = eng().debugView().overlay();
+  ASSERT_NE(overlay, nullptr);
+  std::vector<engine::Bounds> boxes;
+  std::vector<const engine::Group*> labels;
+  std::function<void(const engine::DisplayObject&)> find = [&](const engine::DisplayObject& o) {
+    const auto* g = dynamic_cast<const engine::Group*>(&o);
+    if (!g) return;
+    if (g->name == "debugLabel") labels.push_back(g);
+    for (const auto& c : g->children()) find(*c);
+  };
+  find(*overlay);
+  for (const engine::Group* label : labels) {
+    const auto* letters = label;
+    if (letters->numChildren() == 0) continue;
+    const double w = engine::DebugView::labelWidth(std::string(letters->numChildren(), 'x'));
+    const double h = engine::debug_font::kCellHeight * engine::debug_font::kStageScale;
+    boxes.push_back({label->x(), label->y(), label->x() + w, label->y() + h, false});
+  }
+  ASSERT_GT(boxes.size(), 15u);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const engine::Bounds& a = boxes[i];
+    EXPECT_TRUE(a.xMin >= 0 && a.yMin >= 0 && a.xMax <= 480 && a.yMax <= 320)
+        << "label at " << a.xMin << ", " << a.yMin;
+    for (size_t k = 0; k < i; ++k) {
+      const engine::Bounds& b = boxes[k];
+      EXPECT_FALSE(a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax)
+          << "labels at " << a.xMin << ", " << a.yMin << " and " << b.xMin << ", " << b.yMin;
+    }
+  }
 }
 
 TEST_F(DebugViewOnLevels, AWinningRunPlaysAndLogsTheSameWithTheViewOn) {
