@@ -1,6 +1,6 @@
 // Levels 36 to 40 as a player meets them: what stands over the figures, a
 // level with no ground damping anywhere, level 40's top box, and the end
-// of the game after level 40.
+// of the game after the last level (40 today).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -114,27 +114,29 @@ TEST_F(Levels36To40, Level40TopBoxFallsOnlyWhenItsBlockIsStruck) {
 }
 
 // Clearing the last level shows the all-levels-done overlay, whose only way
-// on is the main menu; the furthest level stored stays 40.
-TEST_F(Levels36To40, ClearingLevel40EndsTheGame) {
-  writeDefaults("lastLevel=40\n");
-  start("level40");
-  play(solutionShots(40));
+// on is the main menu; the furthest level stored stays the last one.
+TEST_F(Levels36To40, ClearingTheLastLevelEndsTheGame) {
+  const int last = levels::levelCount();
+  const std::string scene = "level" + std::to_string(last);
+  writeDefaults("lastLevel=" + std::to_string(last) + "\n");
+  start(scene);
+  play(solutionShots(last));
   runUntil(eng().now() + 9000);
   auto outcome = events("outcome");
   ASSERT_EQ(outcome.size(), 1u);
   EXPECT_EQ(outcome[0]["result"], "allLevelsDone");
-  EXPECT_EQ(outcome[0]["level"], 40);
+  EXPECT_EQ(outcome[0]["level"], last);
   const double t = eng().now();
   // The won overlay's "next" button stands here; on this overlay it is not there.
   play(std::to_string(t + 300) + " tap 195 225\n");
   runUntil(t + 2000);
-  EXPECT_EQ(dump()["scene"], "level40");
+  EXPECT_EQ(dump()["scene"], scene);
   play(std::to_string(t + 2100) + " tap 313 225\n");
   runUntil(t + 4000);
   EXPECT_EQ(dump()["scene"], "mainMenu");
   for (const auto& e : events("scene")) EXPECT_NE(e["name"], "loading");
-  EXPECT_NE(readDefaults().find("lastLevel=40"), std::string::npos) << readDefaults();
-  EXPECT_EQ(readDefaults().find("lastLevel=41"), std::string::npos);
+  EXPECT_NE(readDefaults().find("lastLevel=" + std::to_string(last) + "\n"), std::string::npos) << readDefaults();
+  EXPECT_EQ(readDefaults().find("lastLevel=" + std::to_string(last + 1)), std::string::npos);
 }
 
 }  // namespace
