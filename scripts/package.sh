@@ -45,7 +45,11 @@ cp "$root/tests/fixtures/level41.json" "$level"
 "$tmp/usr/bin/gorvanta" --headless --level-file "$level" --until 500 --events - |
   grep -q '"event":"levelFile","action":"load"' || { echo "package: a level file does not play installed" >&2; exit 1; }
 painter="$tmp/usr/libexec/gorvanta/gorvanta-assetgen"
-printf '#!/bin/sh\ntouch "%s.called"\nexit 1\n' "$painter" >"$painter"
+# Written beside it and renamed over it: the file a process may still be
+# leaving is not written to.
+printf '#!/bin/sh\ntouch "%s.called"\nexit 1\n' "$painter" >"$tmp/fake-painter"
+chmod +x "$tmp/fake-painter"
+mv "$tmp/fake-painter" "$painter"
 "$tmp/usr/bin/gorvanta" --headless --level-file "$level" --until 500 >/dev/null 2>&1 || true
 [ -e "$painter.called" ] || { echo "package: the game paints a level file with a painter from elsewhere" >&2; exit 1; }
 echo "package: unpacked into a temporary root; from there level 1 is won headless, with the installed data and" \
